@@ -1,0 +1,46 @@
+// tcepi: the desktop program of the TCE-PI module.
+
+#include "db/Connection.h"
+#include "shell/ConfigError.h"
+#include "shell/MainWindow.h"
+#include "shell/MessageBoxInteraction.h"
+#include "shell/TcepiApplication.h"
+#include "shell/Tdm.h"
+
+#include <QCommandLineParser>
+
+using namespace tcepi;
+
+int main(int argc, char* argv[]) {
+    ui::TcepiApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("tcepi"));
+    QApplication::setApplicationVersion(QStringLiteral(TCEPI_VERSION));
+    app.setApplicationDisplayName(QStringLiteral("TCE-PI [SAGRES]"));
+
+    QCommandLineParser parser;
+    const QCommandLineOption ini(QStringLiteral("ini"), QStringLiteral("Arquivo VORN.INI a usar."),
+                                 QStringLiteral("FILE"));
+    parser.addOption(ini);
+    parser.addPositionalArgument(QStringLiteral("token"), QStringLiteral("Senha de execução."));
+    parser.addPositionalArgument(QStringLiteral("login"), QStringLiteral("Código do usuário."));
+    parser.addPositionalArgument(QStringLiteral("user"), QStringLiteral("Nome do usuário."));
+    parser.process(app);
+    const QStringList positional = parser.positionalArguments();
+
+    ui::MessageBoxInteraction interaction;
+    int code = 0;
+    {
+        shell::Tdm tdm(shell::SuiteConfig(shell::SuiteLocation::forProgram(parser.value(ini))), interaction);
+        code = app.guarded([&] {
+            tdm.DataModuleCreate();
+            ui::MainWindow window(tdm, positional.value(2));
+            interaction.setParent(&window);
+            window.show();
+            const int result = QApplication::exec();
+            interaction.setParent(nullptr);
+            return result;
+        });
+    }
+    db::shutdownDatabaseClients();
+    return code;
+}

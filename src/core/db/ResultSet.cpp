@@ -1,0 +1,410 @@
+#include "ResultSet.h"
+
+#include "DbInternals.h"
+#include "text/Windows1252.h"
+
+#include <QTime>
+#include <cstring>
+
+namespace tcepi::db {
+
+namespace {
+
+constexpr unsigned CharsetNone = 0;
+constexpr unsigned CharsetOctets = 1;
+constexpr unsigned CharsetUnicodeFss = 3;
+constexpr unsigned CharsetUtf8 = 4;
+
+int bytesPerCharacter(unsigned charset) {
+    switch (charset) {
+    case CharsetUtf8:
+        return 4;
+    case CharsetUnicodeFss:
+        return 3;
+    default:
+        return 1;
+    }
+}
+
+QString decodeText(const char* bytes, int length, unsigned charset) {
+    if (charset == CharsetUtf8 || charset == CharsetUnicodeFss)
+        return QString::fromUtf8(bytes, length);
+    // Texts without a character set hold the suite's 8-bit code page.
+    return text::fromWindows1252(QByteArrayView(bytes, length));
+}
+
+ColumnKind kindOf(unsigned type, int subType, int scale, unsigned charset) {
+    switch (type) {
+    case SQL_TEXT:
+    case SQL_VARYING:
+        return charset == CharsetOctets ? ColumnKind::BinaryBlob : ColumnKind::Text;
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64:
+        return scale < 0 ? ColumnKind::Decimal : ColumnKind::Integer;
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return ColumnKind::Double;
+    case SQL_TYPE_DATE:
+        return ColumnKind::Date;
+    case SQL_TYPE_TIME:
+        return ColumnKind::Time;
+    case SQL_TIMESTAMP:
+        return ColumnKind::DateTime;
+    case SQL_BOOLEAN:
+        return ColumnKind::Boolean;
+    case SQL_BLOB:
+        return subType == 1 ? ColumnKind::TextBlob : ColumnKind::BinaryBlob;
+    case SQL_NULL:
+        return ColumnKind::Null;
+    default:
+        return ColumnKind::Text;
+    }
+}
+
+QByteArray readBlob(Firebird::ThrowStatusWrapper* status, Firebird::IAttachment* attachment,
+                    Firebird::ITransaction* transaction, ISC_QUAD id) {
+    QByteArray content;
+    Firebird::IBlob* blob = attachment->openBlob(status, transaction, &id, 0, nullptr);
+    char segment[32768];
+    for (;;) {
+        unsigned length = 0;
+        const int result = blob->getSegment(status, sizeof segment, segment, &length);
+        if (result == Firebird::IStatus::RESULT_NO_DATA)
+            break;
+        content.append(segment, static_cast<int>(length));
+    }
+    blob->close(status);
+    return content;
+}
+
+QDate decodeDate(const FirebirdClient& client, ISC_DATE date) {
+    unsigned year = 0, month = 0, day = 0;
+    client.util()->decodeDate(date, &year, &month, &day);
+    return QDate(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day));
+}
+
+QTime decodeTime(const FirebirdClient& client, ISC_TIME time) {
+    unsigned hours = 0, minutes = 0, seconds = 0, fractions = 0;
+    client.util()->decodeTime(time, &hours, &minutes, &seconds, &fractions);
+    return QTime(static_cast<int>(hours), static_cast<int>(minutes), static_cast<int>(seconds),
+                 static_cast<int>(fractions / 10));
+}
+
+} // namespace
+
+QVector<ColumnInfo> describeColumns(const FirebirdClient& client, Firebird::IMessageMetadata* metadata) {
+    return engineCall(client, [&](Firebird::ThrowStatusWrapper* status) {
+        QVector<ColumnInfo> columns;
+        const unsigned count = metadata->getCount(status);
+        columns.reserve(static_cast<int>(count));
+        for (unsigned i = 0; i < count; ++i) {
+            ColumnInfo column;
+            column.name = QString::fromUtf8(metadata->getAlias(status, i));
+            if (column.name.isEmpty())
+                column.name = QString::fromUtf8(metadata->getField(status, i));
+            column.field = QString::fromUtf8(metadata->getField(status, i));
+            column.relation = QString::fromUtf8(metadata->getRelation(status, i));
+            const unsigned type = metadata->getType(status, i) & ~1u;
+            const unsigned charset = metadata->getCharSet(status, i);
+            column.scale = -metadata->getScale(status, i);
+            column.kind = kindOf(type, metadata->getSubType(status, i), -column.scale, charset);
+            column.nullable = metadata->isNullable(status, i);
+            const auto length = static_cast<int>(metadata->getLength(status, i));
+            if (type == SQL_TEXT || type == SQL_VARYING)
+                column.length = length / bytesPerCharacter(charset);
+            else
+                column.length = length;
+            columns.append(column);
+        }
+        return columns;
+    });
+}
+
+QVariant decodeColumn(const FirebirdClient& client, Firebird::ThrowStatusWrapper* status,
+                      Firebird::IAttachment* attachment, Firebird::ITransaction* transaction,
+                      Firebird::IMessageMetadata* metadata, unsigned index, const unsigned char* buffer) {
+    const auto* nullFlag = reinterpret_cast<const short*>(buffer + metadata->getNullOffset(status, index));
+    if (*nullFlag)
+        return {};
+    const unsigned char* data = buffer + metadata->getOffset(status, index);
+    const unsigned type = metadata->getType(status, index) & ~1u;
+    const int scale = metadata->getScale(status, index);
+    const unsigned charset = metadata->getCharSet(status, index);
+    switch (type) {
+    case SQL_TEXT: {
+        const auto length = static_cast<int>(metadata->getLength(status, index));
+        if (charset == CharsetOctets)
+            return QByteArray(reinterpret_cast<const char*>(data), length);
+        QString text = decodeText(reinterpret_cast<const char*>(data), length, charset);
+        // A CHAR arrives padded to its width in bytes; keep its declared width in characters.
+        const int characters = length / bytesPerCharacter(charset);
+        if (text.size() > characters)
+            text.truncate(characters);
+        return text;
+    }
+    case SQL_VARYING: {
+        unsigned short length = 0;
+        std::memcpy(&length, data, sizeof length);
+        const char* bytes = reinterpret_cast<const char*>(data + sizeof length);
+        if (charset == CharsetOctets)
+            return QByteArray(bytes, length);
+        return decodeText(bytes, length, charset);
+    }
+    case SQL_SHORT: {
+        qint16 value = 0;
+        std::memcpy(&value, data, sizeof value);
+        return scale < 0 ? QVariant::fromValue(Decimal(value, -scale)) : QVariant(qlonglong(value));
+    }
+    case SQL_LONG: {
+        qint32 value = 0;
+        std::memcpy(&value, data, sizeof value);
+        return scale < 0 ? QVariant::fromValue(Decimal(value, -scale)) : QVariant(qlonglong(value));
+    }
+    case SQL_INT64: {
+        qint64 value = 0;
+        std::memcpy(&value, data, sizeof value);
+        return scale < 0 ? QVariant::fromValue(Decimal(value, -scale)) : QVariant(qlonglong(value));
+    }
+    case SQL_FLOAT: {
+        float value = 0;
+        std::memcpy(&value, data, sizeof value);
+        return double(value);
+    }
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: {
+        double value = 0;
+        std::memcpy(&value, data, sizeof value);
+        return value;
+    }
+    case SQL_TYPE_DATE: {
+        ISC_DATE value;
+        std::memcpy(&value, data, sizeof value);
+        return decodeDate(client, value);
+    }
+    case SQL_TYPE_TIME: {
+        ISC_TIME value;
+        std::memcpy(&value, data, sizeof value);
+        return decodeTime(client, value);
+    }
+    case SQL_TIMESTAMP: {
+        ISC_TIMESTAMP value;
+        std::memcpy(&value, data, sizeof value);
+        return QDateTime(decodeDate(client, value.timestamp_date), decodeTime(client, value.timestamp_time));
+    }
+    case SQL_BOOLEAN:
+        return *data != 0;
+    case SQL_BLOB: {
+        ISC_QUAD id;
+        std::memcpy(&id, data, sizeof id);
+        const QByteArray bytes = readBlob(status, attachment, transaction, id);
+        if (metadata->getSubType(status, index) != 1)
+            return bytes;
+        return decodeText(bytes.constData(), static_cast<int>(bytes.size()), charset);
+    }
+    case SQL_NULL:
+    default:
+        return {};
+    }
+}
+
+CursorState::~CursorState() {
+    close();
+}
+
+void CursorState::close() {
+    if (!handle)
+        return;
+    FirebirdClient* client = handle->client;
+    if (cursor) {
+        FirebirdClient::Status status(*client);
+        try {
+            if (handle->attachment)
+                cursor->close(status.get());
+            else
+                cursor->release();
+        } catch (const Firebird::FbException&) {
+            cursor->release();
+        }
+        cursor = nullptr;
+    }
+    if (metadata) {
+        metadata->release();
+        metadata = nullptr;
+    }
+    if (ownsTransaction && transaction) {
+        FirebirdClient::Status status(*client);
+        try {
+            // A cursor only reads; ending its transaction by commit frees the snapshot.
+            if (handle->attachment)
+                transaction->commit(status.get());
+            else
+                transaction->release();
+        } catch (const Firebird::FbException&) {
+            transaction->release();
+        }
+    }
+    transaction = nullptr;
+    handle->openCursors.remove(this);
+    handle.reset();
+    statement.reset();
+}
+
+ResultSet::ResultSet() = default;
+ResultSet::ResultSet(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
+ResultSet::~ResultSet() = default;
+ResultSet::ResultSet(ResultSet&&) noexcept = default;
+ResultSet& ResultSet::operator=(ResultSet&&) noexcept = default;
+
+bool ResultSet::next() {
+    if (!d || !d->state || !d->state->cursor)
+        return false;
+    CursorState& state = *d->state;
+    state.handle->requireOpen();
+    FirebirdClient& client = *state.handle->client;
+    const bool fetched = engineCall(client, [&](Firebird::ThrowStatusWrapper* status) {
+        const int result = state.cursor->fetchNext(status, state.buffer.data());
+        if (result != Firebird::IStatus::RESULT_OK)
+            return false;
+        const auto* buffer = reinterpret_cast<const unsigned char*>(state.buffer.constData());
+        const int count = static_cast<int>(state.columns.size());
+        state.row.resize(count);
+        for (int i = 0; i < count; ++i) {
+            state.row[i] = decodeColumn(client, status, state.handle->attachment, state.transaction,
+                                        state.metadata, static_cast<unsigned>(i), buffer);
+        }
+        return true;
+    });
+    if (!fetched)
+        close();
+    return fetched;
+}
+
+void ResultSet::close() {
+    if (d && d->state) {
+        // Keep the column list readable after the end of the rows.
+        QVector<ColumnInfo> columns = d->state->columns;
+        d->state->close();
+        d->state->columns = std::move(columns);
+        d->state->row.clear();
+    }
+}
+
+const QVector<ColumnInfo>& ResultSet::columns() const {
+    static const QVector<ColumnInfo> none;
+    return d && d->state ? d->state->columns : none;
+}
+
+int ResultSet::columnCount() const {
+    return static_cast<int>(columns().size());
+}
+
+int ResultSet::indexOf(const QString& name) const {
+    const QVector<ColumnInfo>& list = columns();
+    for (int i = 0; i < list.size(); ++i) {
+        if (list[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+const QVariant& ResultSet::value(int index) const {
+    if (!d || !d->state || index < 0 || index >= d->state->row.size())
+        throw DbError(QStringLiteral("Coluna %1 inexistente ou cursor sem linha corrente").arg(index));
+    return d->state->row[index];
+}
+
+const QVariant& ResultSet::value(const QString& name) const {
+    const int index = indexOf(name);
+    if (index < 0)
+        throw DbError(QStringLiteral("Coluna %1 não encontrada no resultado da consulta").arg(name));
+    return value(index);
+}
+
+QString ResultSet::text(const QString& name) const {
+    return variantToText(value(name));
+}
+
+QString ResultSet::text(int index) const {
+    return variantToText(value(index));
+}
+
+qint64 ResultSet::integer(const QString& name) const {
+    const QVariant& v = value(name);
+    if (!v.isValid())
+        return 0;
+    if (v.typeId() == qMetaTypeId<Decimal>())
+        return v.value<Decimal>().rounded(0).units();
+    bool ok = false;
+    const qint64 number = v.toLongLong(&ok);
+    if (!ok)
+        throw DbError(
+            QStringLiteral("A coluna %1 não contém um número inteiro: %2").arg(name, variantToText(v)));
+    return number;
+}
+
+Decimal ResultSet::decimal(const QString& name) const {
+    return variantToDecimal(value(name));
+}
+
+QDate ResultSet::date(const QString& name) const {
+    const QVariant& v = value(name);
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    return v.toDate();
+}
+
+QVector<QVector<QVariant>> ResultSet::fetchAll() {
+    QVector<QVector<QVariant>> rows;
+    while (next())
+        rows.append(d->state->row);
+    return rows;
+}
+
+QString variantToText(const QVariant& value) {
+    if (!value.isValid())
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return value.toString();
+    case QMetaType::QDate:
+        return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+    case QMetaType::Double:
+        return QString::number(value.toDouble(), 'g', 17);
+    case QMetaType::QByteArray:
+        return QString::fromUtf8(value.toByteArray());
+    default:
+        if (value.typeId() == qMetaTypeId<Decimal>())
+            return value.value<Decimal>().toString();
+        return value.toString();
+    }
+}
+
+Decimal variantToDecimal(const QVariant& value) {
+    if (!value.isValid())
+        return Decimal();
+    if (value.typeId() == qMetaTypeId<Decimal>())
+        return value.value<Decimal>();
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return Decimal::fromInteger(value.toLongLong());
+    case QMetaType::Double:
+        // Only double columns of the suite's own SQL reach here; their cents are what the
+        // engine rounded, so the shortest text of the number is the intended amount.
+        return Decimal::fromDouble(value.toDouble(), 4).normalized();
+    default: {
+        const QString text = value.toString().trimmed();
+        if (text.isEmpty())
+            return Decimal();
+        return Decimal::fromString(text);
+    }
+    }
+}
+
+} // namespace tcepi::db

@@ -1,0 +1,75 @@
+#include "Transaction.h"
+
+#include "DbInternals.h"
+
+namespace tcepi::db {
+
+Transaction::Transaction(Connection& connection) : m_connection(connection) {
+    connection.open();
+    AttachmentHandle& handle = *connection.impl().handle;
+    if (handle.transaction) {
+        m_owns = false;
+        m_active = true;
+        return;
+    }
+    handle.transaction = startTransaction(handle);
+    m_owns = true;
+    m_active = true;
+}
+
+Transaction::~Transaction() {
+    if (m_owns && m_active) {
+        try {
+            rollback();
+        } catch (const DbError&) {
+            // The connection is going away or broken; the engine undoes the work either way.
+        }
+    }
+}
+
+void Transaction::commit() {
+    if (!m_active)
+        return;
+    m_active = false;
+    if (!m_owns)
+        return;
+    AttachmentHandle& handle = *m_connection.impl().handle;
+    Firebird::ITransaction* transaction = handle.transaction;
+    handle.transaction = nullptr;
+    if (!transaction)
+        return; // the connection was closed under us and rolled it back
+    try {
+        engineCall(*handle.client,
+                   [&](Firebird::ThrowStatusWrapper* status) { transaction->commit(status); });
+    } catch (const DbError&) {
+        FirebirdClient::Status status(*handle.client);
+        try {
+            transaction->rollback(status.get());
+        } catch (const Firebird::FbException&) {
+            transaction->release();
+        }
+        throw;
+    }
+}
+
+void Transaction::rollback() {
+    if (!m_active)
+        return;
+    m_active = false;
+    if (!m_owns)
+        return;
+    AttachmentHandle& handle = *m_connection.impl().handle;
+    Firebird::ITransaction* transaction = handle.transaction;
+    handle.transaction = nullptr;
+    if (!transaction)
+        return;
+    try {
+        engineCall(*handle.client,
+                   [&](Firebird::ThrowStatusWrapper* status) { transaction->rollback(status); });
+    } catch (const DbError&) {
+        transaction->release();
+        throw;
+    }
+}
+
+} // namespace tcepi::db

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+namespace tcepi::shell {
+
+// The module's own settings file, TCEPI.INI beside the executable (TCEPI_MODULE_INI names
+// another). It holds what the suite's files do not: the court validator's path, the database
+// user, and the values that were built into the program before and are settings now.
+// Read at each use; a missing file or key gives the default.
+class ModuleSettings {
+public:
+    explicit ModuleSettings(const QString& programFolder);
+
+    QString path() const { return m_path; }
+
+    // The database user and password of the suite's connections. The environment variables
+    // TCEPI_DB_USER and TCEPI_DB_PASSWORD take precedence, so that a password need not be
+    // written in a file.
+    QString databaseUser() const;
+    QString databasePassword() const;
+
+    // The maker's network domain (see FindSuiteIni); empty by default.
+    QString makerDomain() const;
+
+    QString value(const QString& section, const QString& key, const QString& fallback = {}) const;
+    void setValue(const QString& section, const QString& key, const QString& value) const;
+
+private:
+    QString m_path;
+};
+
+} // namespace tcepi::shell

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "SuiteConfig.h"
+#include "UserInteraction.h"
+#include "db/Connection.h"
+#include "db/Record.h"
+
+#include <QString>
+
+namespace tcepi::shell {
+
+// The base data module: the suite's three database connections and the shared queries on the
+// main one. Each connection checks, before it attaches, that its database can be reached, and
+// tells the user and ends the program (or, for the previous year, stops the operation that asked
+// for it) when it cannot.
+class Tdm {
+public:
+    Tdm(SuiteConfig config, UserInteraction& ui);
+    ~Tdm();
+    Tdm(const Tdm&) = delete;
+    Tdm& operator=(const Tdm&) = delete;
+
+    // Start-up: opens the client query, which connects the year's database.
+    void DataModuleCreate();
+
+    const SuiteConfig& config() const { return m_config; }
+    UserInteraction& ui() const { return m_ui; }
+
+    // The year's database (everything), the previous year's (registry imports) and the rules
+    // database TCE_PCASP.FDB. They attach on first use and stay attached.
+    db::Connection& Conexao() { return m_conexao; }
+    db::Connection& ConexaoAnt() { return m_conexaoAnt; }
+    db::Connection& ConexaoPCASP() { return m_conexaoPcasp; }
+
+    // The working year: VORN.INI's Ano when the main connection attaches, CADCLI.mexer once
+    // the client record has been read.
+    const QString& workingYear() const { return m_workingYear; }
+    void setWorkingYear(const QString& year) { m_workingYear = year; }
+
+    // "SELECT * FROM CADCLI": the client record, read afresh at each call.
+    db::Record qrCliente();
+
+    // The report header: the client record plus End_CGC (address, "  -  CNPJ: " and the CNPJ
+    // as 99.999.999/9999-99) and Ano ("Orçamento Programa     -     Exercício de  " + year).
+    db::Record cdsCabRel();
+
+    // Closes the three connections (the main window does it when it is destroyed).
+    void closeAll();
+
+private:
+    void beforeConnectMain(db::ConnectionParams& params);
+    void beforeConnectPrevious(db::ConnectionParams& params);
+    void beforeConnectRules(db::ConnectionParams& params);
+    [[noreturn]] void endProgram(const QString& text);
+
+    SuiteConfig m_config;
+    UserInteraction& m_ui;
+    db::Connection m_conexao;
+    db::Connection m_conexaoAnt;
+    db::Connection m_conexaoPcasp;
+    QString m_workingYear;
+};
+
+// The CNPJ regrouped as 99.999.999/9999-99 from a stored value with or without its mask.
+QString formatCnpj(const QString& stored);
+
+} // namespace tcepi::shell

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QMainWindow>
+
+class QLabel;
+
+namespace tcepi::shell {
+class Tdm;
+}
+
+namespace tcepi::ui {
+
+// The main window: the frame from which the module's windows open. Its status bar shows the
+// working year, the client, the program's version and the user.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    MainWindow(shell::Tdm& tdm, const QString& userName, QWidget* parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    shell::Tdm& m_tdm;
+    QLabel* m_year;
+    QLabel* m_client;
+};
+
+} // namespace tcepi::ui

@@ -1,0 +1,108 @@
+#include "MessageBoxInteraction.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace tcepi::ui {
+
+namespace {
+
+QMessageBox::Icon boxIcon(shell::MessageIcon icon) {
+    switch (icon) {
+    case shell::MessageIcon::Information:
+        return QMessageBox::Information;
+    case shell::MessageIcon::Warning:
+        return QMessageBox::Warning;
+    case shell::MessageIcon::Error:
+        return QMessageBox::Critical;
+    case shell::MessageIcon::Question:
+        return QMessageBox::Question;
+    case shell::MessageIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButton standardButton(shell::Answer answer) {
+    switch (answer) {
+    case shell::Answer::Yes:
+        return QMessageBox::Yes;
+    case shell::Answer::No:
+        return QMessageBox::No;
+    case shell::Answer::Ok:
+        return QMessageBox::Ok;
+    case shell::Answer::Cancel:
+        return QMessageBox::Cancel;
+    case shell::Answer::Closed:
+        break;
+    }
+    return QMessageBox::NoButton;
+}
+
+} // namespace
+
+QString MessageBoxInteraction::displayText(const QString& text) {
+    QString result = text;
+    result.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    result.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return result;
+}
+
+void MessageBoxInteraction::inform(const QString& caption, const QString& text, shell::MessageIcon icon) {
+    QMessageBox box(boxIcon(icon), caption, displayText(text), QMessageBox::Ok, m_parent);
+    box.exec();
+}
+
+shell::Answer MessageBoxInteraction::ask(const QString& caption, const QString& text, shell::MessageIcon icon,
+                                         shell::Buttons buttons, shell::Answer defaultAnswer) {
+    QMessageBox::StandardButtons set = QMessageBox::Ok;
+    switch (buttons) {
+    case shell::Buttons::Ok:
+        set = QMessageBox::Ok;
+        break;
+    case shell::Buttons::YesNo:
+        set = QMessageBox::Yes | QMessageBox::No;
+        break;
+    case shell::Buttons::YesNoCancel:
+        set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        break;
+    case shell::Buttons::OkCancel:
+        set = QMessageBox::Ok | QMessageBox::Cancel;
+        break;
+    }
+    QMessageBox box(boxIcon(icon), caption, displayText(text), set, m_parent);
+    box.setDefaultButton(standardButton(defaultAnswer));
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return shell::Answer::Yes;
+    case QMessageBox::No:
+        return shell::Answer::No;
+    case QMessageBox::Ok:
+        return shell::Answer::Ok;
+    case QMessageBox::Cancel:
+        return shell::Answer::Cancel;
+    default:
+        return shell::Answer::Closed;
+    }
+}
+
+int MessageBoxInteraction::choose(const QString& caption, const QString& text, shell::MessageIcon icon,
+                                  const QStringList& buttons, int defaultButton) {
+    QMessageBox box(boxIcon(icon), caption, displayText(text), QMessageBox::NoButton, m_parent);
+    QList<QAbstractButton*> created;
+    for (int i = 0; i < buttons.size(); ++i) {
+        QPushButton* button = box.addButton(buttons[i], QMessageBox::ActionRole);
+        created.append(button);
+        if (i == defaultButton)
+            box.setDefaultButton(button);
+    }
+    box.exec();
+    return static_cast<int>(created.indexOf(box.clickedButton()));
+}
+
+void MessageBoxInteraction::processPendingInput() {
+    QApplication::processEvents();
+}
+
+} // namespace tcepi::ui

@@ -1,0 +1,211 @@
+#include "ScriptedInteraction.h"
+#include "TestInstallation.h"
+#include "shell/IniFile.h"
+#include "shell/TcepiParam.h"
+#include "shell/Tdm.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using namespace tcepi;
+using tcepi::test::ScriptedInteraction;
+using tcepi::test::TestInstallation;
+
+namespace {
+
+void setVornKey(const TestInstallation& installation, const QString& key, const QString& value) {
+    shell::IniFile ini = shell::IniFile::load(installation.vornIni());
+    ini.setValue(QStringLiteral("VORN"), key, value);
+    ini.save();
+}
+
+} // namespace
+
+class TestTdm : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void startUpReadsTheClientRecord();
+    void reportHeaderFormatsTheCnpj();
+    void formatCnpj_data();
+    void formatCnpj();
+    void missingYearDatabaseEndsTheProgram();
+    void missingConfigurationNamesTheFile();
+    void previousYearDatabaseMissingStopsSilently();
+    void previousYearDatabaseOpens();
+    void rulesDatabaseMissingEndsTheProgram();
+    void missingClientLibraryEndsTheProgram();
+    void rulesDatabaseOpens();
+    void moduleParametersAreKeptInTheDataFolder();
+    void errorPanePercent_data();
+    void errorPanePercent();
+};
+
+void TestTdm::startUpReadsTheClientRecord() {
+    auto& installation = TestInstallation::shared();
+    ScriptedInteraction ui;
+    shell::Tdm tdm(installation.config(), ui);
+    tdm.DataModuleCreate();
+    QVERIFY(tdm.Conexao().isOpen());
+    QCOMPARE(tdm.workingYear(), QStringLiteral("2019"));
+    QCOMPARE(tdm.Conexao().params().database, installation.yearDatabase());
+    const db::Record client = tdm.qrCliente();
+    QCOMPARE(client.text(QStringLiteral("CLNT1")),
+             QStringLiteral("PREFEITURA MUNICIPAL DE SÃO JOÃO DO ARRAIAL"));
+    QCOMPARE(client.text(QStringLiteral("est")), QStringLiteral("PI"));
+    QVERIFY(ui.messages().isEmpty());
+}
+
+void TestTdm::reportHeaderFormatsTheCnpj() {
+    ScriptedInteraction ui;
+    shell::Tdm tdm(TestInstallation::shared().config(), ui);
+    const db::Record header = tdm.cdsCabRel();
+    QCOMPARE(header.text(QStringLiteral("End_CGC")),
+             QStringLiteral("PRAÇA DA MATRIZ, 100 - CENTRO  -  CNPJ: 06.553.812/0001-03"));
+    QCOMPARE(header.text(QStringLiteral("Ano")),
+             QStringLiteral("Orçamento Programa     -     Exercício de  2019"));
+    QCOMPARE(header.text(QStringLiteral("CLNT1")),
+             QStringLiteral("PREFEITURA MUNICIPAL DE SÃO JOÃO DO ARRAIAL"));
+}
+
+void TestTdm::formatCnpj_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("formatted");
+    QTest::newRow("masked") << "12.345.678/0001-90"
+                            << "12.345.678/0001-90";
+    QTest::newRow("bare digits") << "12345678000190"
+                                 << "12.345.678/0001-90";
+    QTest::newRow("dots only removed") << "12.345.678000190"
+                                       << "12.345.678/0001-90";
+}
+
+void TestTdm::formatCnpj() {
+    QFETCH(QString, stored);
+    QFETCH(QString, formatted);
+    QCOMPARE(shell::formatCnpj(stored), formatted);
+}
+
+void TestTdm::missingYearDatabaseEndsTheProgram() {
+    auto installation = TestInstallation::create();
+    QFile::remove(installation->yearDatabase());
+    ScriptedInteraction ui;
+    shell::Tdm tdm(installation->config(), ui);
+    QVERIFY_THROWS_EXCEPTION(shell::ProgramTermination, tdm.DataModuleCreate());
+    QCOMPARE(ui.messages().size(), 1);
+    QCOMPARE(ui.messages()[0].caption, QStringLiteral("Erro na Base de Dados"));
+    QCOMPARE(ui.messages()[0].text,
+             QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
+    QCOMPARE(ui.messages()[0].icon, shell::MessageIcon::Error);
+}
+
+void TestTdm::missingConfigurationNamesTheFile() {
+    auto installation = TestInstallation::create();
+    QFile::remove(installation->vornIni());
+    ScriptedInteraction ui;
+    shell::Tdm tdm(installation->config(), ui);
+    QVERIFY_THROWS_EXCEPTION(shell::ProgramTermination, tdm.DataModuleCreate());
+    QCOMPARE(ui.messages().size(), 1);
+    QVERIFY2(ui.messages()[0].text.contains(installation->vornIni()), qPrintable(ui.messages()[0].text));
+}
+
+void TestTdm::previousYearDatabaseMissingStopsSilently() {
+    ScriptedInteraction ui;
+    shell::Tdm tdm(TestInstallation::shared().config(), ui);
+    QVERIFY_THROWS_EXCEPTION(shell::SilentAbort, tdm.ConexaoAnt().open());
+    QCOMPARE(ui.messages().size(), 1);
+    QCOMPARE(ui.messages()[0].text,
+             QStringLiteral("Não foi encontrada a Base de Dados do ano Anterior ! Alguns relatórios "
+                            "ficarão incompletos sem essas informações!"));
+    QCOMPARE(ui.messages()[0].icon, shell::MessageIcon::Information);
+    QVERIFY(!tdm.ConexaoAnt().isOpen());
+}
+
+void TestTdm::previousYearDatabaseOpens() {
+    auto installation = TestInstallation::create();
+    installation->addPreviousYear();
+    ScriptedInteraction ui;
+    shell::Tdm tdm(installation->config(), ui);
+    tdm.ConexaoAnt().open();
+    QCOMPARE(tdm.ConexaoAnt().params().database, installation->previousYearDatabase());
+    QVERIFY(ui.messages().isEmpty());
+}
+
+void TestTdm::rulesDatabaseMissingEndsTheProgram() {
+    auto installation = TestInstallation::create();
+    QFile::remove(installation->rulesDatabase());
+    ScriptedInteraction ui;
+    shell::Tdm tdm(installation->config(), ui);
+    QVERIFY_THROWS_EXCEPTION(shell::ProgramTermination, tdm.ConexaoPCASP().open());
+    QCOMPARE(ui.messages().size(), 1);
+    QCOMPARE(ui.messages()[0].caption, QStringLiteral("Erro na Base de Dados"));
+    QCOMPARE(ui.messages()[0].text,
+             QStringLiteral(
+                 "Base de Dados do sistema não encontrada TCE_PCASP.FDB!!! O Sistema será finalizado."));
+}
+
+void TestTdm::missingClientLibraryEndsTheProgram() {
+    auto installation = TestInstallation::create();
+    setVornKey(*installation, QStringLiteral("DLL"),
+               installation->root() + QStringLiteral("/lib/libfbclient-missing.so"));
+    ScriptedInteraction ui;
+    shell::Tdm tdm(installation->config(), ui);
+    QVERIFY_THROWS_EXCEPTION(shell::ProgramTermination, tdm.ConexaoPCASP().open());
+    QCOMPARE(ui.messages().size(), 1);
+    QCOMPARE(
+        ui.messages()[0].text,
+        QStringLiteral(
+            "Um arquivo DLL necessário para o correto funcionamento do sistema não foi encontrado "
+            "(dbxfb.dlll) !!! \r\rSOLUÇÃO:\rFaça atualização do sistema utilizando o atualizador "
+            "automático e marque a opção \"Biblioteca para Conexão Nova\" .\r\rO Sistema será finalizado."));
+    // The year's database cannot be reached through a missing library either.
+    ScriptedInteraction second;
+    shell::Tdm other(installation->config(), second);
+    QVERIFY_THROWS_EXCEPTION(shell::ProgramTermination, other.DataModuleCreate());
+}
+
+void TestTdm::rulesDatabaseOpens() {
+    ScriptedInteraction ui;
+    shell::Tdm tdm(TestInstallation::shared().config(), ui);
+    tdm.ConexaoPCASP().open();
+    QCOMPARE(tdm.ConexaoPCASP().params().database, TestInstallation::shared().rulesDatabase());
+    QCOMPARE(tdm.ConexaoPCASP().scalar(QStringLiteral("SELECT COUNT(*) FROM ESTADOS_PCASP")).toLongLong(), 0);
+}
+
+void TestTdm::moduleParametersAreKeptInTheDataFolder() {
+    auto installation = TestInstallation::create();
+    const shell::SuiteConfig config = installation->config();
+    const shell::TcepiParam params(config);
+    QCOMPARE(params.path(), installation->root() + QStringLiteral("/ARQ2019/TCEPIPARAM.ini"));
+    params.write(QStringLiteral("XML_CAMINHO"), QStringLiteral("/tmp/saída/"));
+    params.write(QStringLiteral("XML_CONTADOR"), QStringLiteral("123.456.789-09"));
+    QCOMPARE(params.read(QStringLiteral("xml_caminho")), QStringLiteral("/tmp/saída/"));
+    QCOMPARE(shell::IniFile::load(params.path())
+                 .value(QStringLiteral("PCEPI"), QStringLiteral("XML_CONTADOR"), QString()),
+             QStringLiteral("123.456.789-09"));
+    QVERIFY(!params.showAllEntities());
+    params.setShowAllEntities(true);
+    QCOMPARE(params.read(QStringLiteral("MOSTRA_EMP")), QStringLiteral("-1"));
+    QVERIFY(params.showAllEntities());
+}
+
+void TestTdm::errorPanePercent_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("percent");
+    QTest::newRow("missing") << QString() << 70;
+    QTest::newRow("99") << "99" << 70;
+    QTest::newRow("stored") << "55" << 55;
+}
+
+void TestTdm::errorPanePercent() {
+    QFETCH(QString, stored);
+    QFETCH(int, percent);
+    auto installation = TestInstallation::create();
+    const shell::SuiteConfig config = installation->config();
+    const shell::TcepiParam params(config);
+    if (!stored.isNull())
+        params.write(QStringLiteral("PNLERRO"), stored);
+    QCOMPARE(params.errorPanePercent(), percent);
+}
+
+QTEST_GUILESS_MAIN(TestTdm)
+#include "test_tdm.moc"

@@ -1,0 +1,56 @@
+#include "ScriptedInteraction.h"
+
+#include <stdexcept>
+
+namespace tcepi::test {
+
+void ScriptedInteraction::inform(const QString& caption, const QString& text, shell::MessageIcon icon) {
+    m_messages.append({Kind::Inform, caption, text, icon, {}});
+}
+
+shell::Answer ScriptedInteraction::ask(const QString& caption, const QString& text, shell::MessageIcon icon,
+                                       shell::Buttons, shell::Answer) {
+    m_messages.append({Kind::Ask, caption, text, icon, {}});
+    if (m_answers.isEmpty())
+        throw std::logic_error("unexpected question without a scripted answer: " + text.toStdString());
+    return static_cast<shell::Answer>(m_answers.takeFirst().toInt());
+}
+
+int ScriptedInteraction::choose(const QString& caption, const QString& text, shell::MessageIcon icon,
+                                const QStringList& buttons, int) {
+    m_messages.append({Kind::Choose, caption, text, icon, buttons});
+    if (m_choices.isEmpty())
+        throw std::logic_error("unexpected choice without a scripted answer: " + text.toStdString());
+    return m_choices.takeFirst();
+}
+
+void ScriptedInteraction::processPendingInput() {
+    ++m_pendingCalls;
+    if (m_onPending)
+        m_onPending();
+}
+
+QStringList ScriptedInteraction::texts() const {
+    QStringList list;
+    for (const Message& message : m_messages)
+        list.append(message.text);
+    return list;
+}
+
+const char* iconName(shell::MessageIcon icon) {
+    switch (icon) {
+    case shell::MessageIcon::None:
+        return "none";
+    case shell::MessageIcon::Information:
+        return "information";
+    case shell::MessageIcon::Warning:
+        return "warning";
+    case shell::MessageIcon::Error:
+        return "error";
+    case shell::MessageIcon::Question:
+        return "question";
+    }
+    return "?";
+}
+
+} // namespace tcepi::test

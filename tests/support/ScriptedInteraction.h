@@ -1,0 +1,57 @@
+#pragma once
+
+#include "shell/UserInteraction.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+namespace tcepi::test {
+
+// The user-interaction seam for tests: records every message in order and answers questions
+// from a prepared script. A question without a prepared answer fails the test (it throws), so
+// that an unexpected dialog never passes unnoticed.
+class ScriptedInteraction : public shell::UserInteraction {
+public:
+    enum class Kind { Inform, Ask, Choose };
+
+    struct Message {
+        Kind kind;
+        QString caption;
+        QString text;
+        shell::MessageIcon icon;
+        QStringList buttons; // the custom buttons of choose()
+    };
+
+    void inform(const QString& caption, const QString& text, shell::MessageIcon icon) override;
+    shell::Answer ask(const QString& caption, const QString& text, shell::MessageIcon icon,
+                      shell::Buttons buttons, shell::Answer defaultAnswer) override;
+    int choose(const QString& caption, const QString& text, shell::MessageIcon icon,
+               const QStringList& buttons, int defaultButton) override;
+    void processPendingInput() override;
+
+    // Answers for the next questions, in order.
+    void answer(shell::Answer next) { m_answers.append(QVariant::fromValue(static_cast<int>(next))); }
+    void answerChoice(int buttonIndex) { m_choices.append(buttonIndex); }
+
+    // Called at every processPendingInput(): how a test clicks Cancel during a run.
+    void onProcessPendingInput(std::function<void()> callback) { m_onPending = std::move(callback); }
+
+    const QList<Message>& messages() const { return m_messages; }
+    QStringList texts() const;
+    void clear() { m_messages.clear(); }
+    int pendingCalls() const { return m_pendingCalls; }
+    int unusedAnswers() const { return static_cast<int>(m_answers.size() + m_choices.size()); }
+
+private:
+    QList<Message> m_messages;
+    QList<QVariant> m_answers;
+    QList<int> m_choices;
+    std::function<void()> m_onPending;
+    int m_pendingCalls = 0;
+};
+
+const char* iconName(shell::MessageIcon icon);
+
+} // namespace tcepi::test
