@@ -1,0 +1,196 @@
+#include "Formatting.h"
+
+#include <QDateTime>
+#include <iterator>
+
+namespace tcepi::format {
+
+namespace {
+
+// The suite's zero date: what a date that was never set reads as.
+const QDate ZeroDate(1899, 12, 30);
+
+constexpr char16_t AccentedLetters[] = u"áâãàäåÁÂÃÀÄÅéêèëÉÊÈËíîìïÍÎÌÏóôõòöÓÔÕÒÖúûùüÚÛÙÜçÇñÑýÿÝ";
+constexpr char16_t PlainLetters[] = u"aaaaaaAAAAAAeeeeEEEEiiiiIIIIoooooOOOOOuuuuUUUUcCnNyyY";
+static_assert(std::size(AccentedLetters) == std::size(PlainLetters),
+              "every accented letter needs its plain letter");
+
+// Trims blanks and control characters (tabs, line breaks) at both ends: a field never starts or
+// ends with one on purpose. Characters beyond ASCII (a no-break space) are data and stay.
+QString trimBlanks(const QString& s) {
+    qsizetype begin = 0;
+    qsizetype end = s.size();
+    while (begin < end && s[begin].unicode() <= u' ')
+        ++begin;
+    while (end > begin && s[end - 1].unicode() <= u' ')
+        --end;
+    return s.mid(begin, end - begin);
+}
+
+// Reads a column value as a date; an invalid QDate when it holds none.
+QDate toDate(const QVariant& value) {
+    if (!value.isValid() || value.isNull())
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        return value.toDate();
+    case QMetaType::QDateTime:
+        return value.toDateTime().date();
+    case QMetaType::QString: {
+        // A date that went through text may carry its time ("15.01.2019 00:00:00").
+        QString text = value.toString().trimmed();
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i] == u' ' || text[i] == u'T') {
+                text.truncate(i);
+                break;
+            }
+        }
+        for (const QString& pattern :
+             {QStringLiteral("yyyy-MM-dd"), QStringLiteral("dd/MM/yyyy"), QStringLiteral("dd.MM.yyyy")}) {
+            const QDate date = QDate::fromString(text, pattern);
+            if (date.isValid())
+                return date;
+        }
+        return {};
+    }
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+QString SoNumeros(const QString& s) {
+    QString digits;
+    digits.reserve(s.size());
+    for (const QChar c : s) {
+        if (c >= u'0' && c <= u'9')
+            digits.append(c);
+    }
+    return digits;
+}
+
+QString ZerosEsquerda(const QString& s, int n) {
+    return s.rightJustified(n, u'0');
+}
+
+QString TiraQuebraLinha(const QString& s) {
+    QString result = s;
+    result.remove(u'\n');
+    result.remove(u'\r');
+    return result;
+}
+
+QString TiraAcentos(const QString& s) {
+    QString result = s;
+    for (QChar& c : result) {
+        for (std::size_t i = 0; i + 1 < std::size(AccentedLetters); ++i) {
+            if (c == AccentedLetters[i]) {
+                c = PlainLetters[i];
+                break;
+            }
+        }
+    }
+    return result;
+}
+
+QString LimpaTexto(const QString& s) {
+    QString text = s;
+    for (const char16_t c : {u'\'', u'"', u'\\', u'/', u'\r'})
+        text.replace(c, u' ');
+    for (const char16_t c : {char16_t(31), u'-', u'`', u'\u00B4'})
+        text.remove(c);
+    // One pass, left to right: the collector's texts have always been cleaned this way, so three
+    // blanks become two and four become two.
+    text.replace(QStringLiteral("  "), QStringLiteral(" "));
+    text = TiraAcentos(text);
+    text = text.toUpper();
+    return trimBlanks(text);
+}
+
+QString FormataCodigo(const QString& s, int n) {
+    QString code = s;
+    code.remove(u'.');
+    code = LimpaTexto(code);
+    code.remove(u' ');
+    return ZerosEsquerda(code, n);
+}
+
+QString FormataNumero(const QString& s, int n) {
+    // Dropping the leading zeros of the digits is reading them as an integer and writing it
+    // back, without the limit of a machine integer for a long run of digits.
+    QString digits = SoNumeros(s);
+    qsizetype firstSignificant = 0;
+    while (firstSignificant < digits.size() - 1 && digits[firstSignificant] == u'0')
+        ++firstSignificant;
+    digits.remove(0, firstSignificant);
+    if (digits.isEmpty())
+        digits = QStringLiteral("0");
+    return FormataCodigo(digits, n);
+}
+
+QString FormataValor(const QString& s, int n) {
+    // The point is the decimal separator that ValorFixo writes, so it stays; a comma (an amount
+    // typed with the regional separator) becomes one. The minus sign drops: the court takes
+    // amounts without sign.
+    QString value = LimpaTexto(s);
+    value.remove(u' ');
+    value.replace(u',', u'.');
+    value.remove(u'-');
+    return ZerosEsquerda(value, n);
+}
+
+QString FormataValor(const db::Decimal& v, int n) {
+    return FormataValor(ValorFixo(v, 2), n);
+}
+
+QString ValorFixo(const db::Decimal& x, int decimals) {
+    return x.toString(decimals);
+}
+
+db::Decimal Arredonda(const db::Decimal& x, int n) {
+    return x.rounded(n);
+}
+
+QString FormataData(const QDate& d) {
+    return (d.isValid() ? d : ZeroDate).toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QString FormataData(const QVariant& d) {
+    return FormataData(toDate(d));
+}
+
+bool DataValida(const QDate& d) {
+    return d.isValid() && d.year() >= 1 && d.year() <= 9999 && d != ZeroDate;
+}
+
+bool DataValida(const QVariant& d) {
+    return DataValida(toDate(d));
+}
+
+QString CompletaTexto(const QString& s, int n) {
+    if (n <= 0)
+        return {};
+    return s.left(n).leftJustified(n, u' ');
+}
+
+QString ComplementaHistorico(const QString& s, int n) {
+    if (s.size() > n)
+        return s;
+    return s +
+           QStringLiteral(" COMPLEMENTO DE HISTORICO - COMPLEMENTO DE HISTORICO - COMPLEMENTO DE HISTORICO ");
+}
+
+QString FormataConta(const QString& s) {
+    // The suite keeps the account and its check digit in one field, the digit last; a trailing
+    // blank means no check digit was typed, and then there is no account number to send.
+    if (s.isEmpty() || s.back() == u' ')
+        return {};
+    return SoNumeros(s.chopped(1)) + QString(s.back()).toUpper();
+}
+
+QString FormataAgencia(const QString& s) {
+    return ZerosEsquerda(SoNumeros(s).left(4), 5);
+}
+
+} // namespace tcepi::format
