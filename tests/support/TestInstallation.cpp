@@ -82,7 +82,7 @@ void TestInstallation::build(const QString& year) {
                                       "TRANSP_WEB, BLOQBANCO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                        {year, QStringLiteral("PREFEITURA MUNICIPAL DE SÃO JOÃO DO ARRAIAL"),
                         QStringLiteral("PI"), QStringLiteral("PRAÇA DA MATRIZ, 100 - CENTRO"),
-                        QStringLiteral("06.553.812/0001-03"), QStringLiteral("SÃO JOÃO DO ARRAIAL"),
+                        QStringLiteral("06.553.812/0001-40"), QStringLiteral("SÃO JOÃO DO ARRAIAL"),
                         QStringLiteral("P"), QStringLiteral("N"), QStringLiteral("N")});
     connection.close();
 }

@@ -2,6 +2,7 @@
 
 #include "ConfigError.h"
 #include "db/DbError.h"
+#include "store/XmlDocumentStore.h"
 
 namespace tcepi::shell {
 
@@ -120,6 +121,26 @@ db::Record Tdm::cdsCabRel() {
     for (int i = 0; i < client.columns().size(); ++i)
         header.set(client.columns()[i].name, client.values()[i], client.columns()[i].kind);
     return header;
+}
+
+bool Tdm::SAVE_XML_DB(dataset::Table& CDS, const QString& ARQUIVO) {
+    return store::XmlDocumentStore(m_conexao).save(CDS, ARQUIVO, false);
+}
+
+bool Tdm::SAVE_XML_DB_VAZIO(dataset::Table& CDS, const QString& ARQUIVO) {
+    return store::XmlDocumentStore(m_conexao).save(CDS, ARQUIVO, true);
+}
+
+bool Tdm::XML_DB_EXISTE(const QString& ARQUIVO) {
+    return store::XmlDocumentStore(m_conexao).exists(ARQUIVO);
+}
+
+bool Tdm::LOAD_XML_DB(dataset::Table& CDS, const QString& ARQUIVO) {
+    return store::XmlDocumentStore(m_conexao).load(CDS, ARQUIVO);
+}
+
+bool Tdm::XML_DB_DELETE(const QString& ARQUIVO) {
+    return store::XmlDocumentStore(m_conexao).remove(ARQUIVO);
 }
 
 void Tdm::closeAll() {

@@ -2,6 +2,7 @@
 
 #include "SuiteConfig.h"
 #include "UserInteraction.h"
+#include "dataset/Table.h"
 #include "db/Connection.h"
 #include "db/Record.h"
 
@@ -43,6 +44,14 @@ public:
     // The report header: the client record plus End_CGC (address, "  -  CNPJ: " and the CNPJ
     // as 99.999.999/9999-99) and Ano ("Orçamento Programa     -     Exercício de  " + year).
     db::Record cdsCabRel();
+
+    // The XML document store on the main connection (documents named by the upper-cased file
+    // name; a file of that name on disk is imported first; see store::XmlDocumentStore).
+    bool SAVE_XML_DB(dataset::Table& CDS, const QString& ARQUIVO);
+    bool SAVE_XML_DB_VAZIO(dataset::Table& CDS, const QString& ARQUIVO);
+    bool XML_DB_EXISTE(const QString& ARQUIVO);
+    bool LOAD_XML_DB(dataset::Table& CDS, const QString& ARQUIVO);
+    bool XML_DB_DELETE(const QString& ARQUIVO);
 
     // Closes the three connections (the main window does it when it is destroyed).
     void closeAll();

@@ -1,0 +1,50 @@
+#include "StatusList.h"
+
+namespace tcepi::exportrun {
+
+QString StatusList::legend(State state) {
+    switch (state) {
+    case State::WrittenWithErrors:
+        return QStringLiteral("Dados incorretos no arquivo");
+    case State::Written:
+        return QStringLiteral("Gerado com Sucesso");
+    case State::Writing:
+        return QStringLiteral("Sendo Preenchido");
+    case State::NothingFound:
+        return QStringLiteral("Nenhuma Informação Encontrada");
+    }
+    return {};
+}
+
+void StatusList::clear() {
+    m_rows.clear();
+    changed();
+}
+
+void StatusList::addRow(const QString& element) {
+    m_rows.append({element, {}, {}, State::Writing});
+    changed();
+}
+
+void StatusList::setCurrentState(State state) {
+    if (m_rows.isEmpty())
+        return;
+    m_rows.last().state = state;
+    changed();
+}
+
+void StatusList::setCurrentResult(const QString& registros, const QString& arquivo, State state) {
+    if (m_rows.isEmpty())
+        return;
+    m_rows.last().registros = registros;
+    m_rows.last().arquivo = arquivo;
+    m_rows.last().state = state;
+    changed();
+}
+
+void StatusList::changed() {
+    if (m_onChanged)
+        m_onChanged();
+}
+
+} // namespace tcepi::exportrun

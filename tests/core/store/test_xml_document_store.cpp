@@ -1,0 +1,163 @@
+#include "ScriptedInteraction.h"
+#include "TestInstallation.h"
+#include "db/DbError.h"
+#include "db/Transaction.h"
+#include "shell/Tdm.h"
+#include "store/DataPacket.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using namespace tcepi;
+using dataset::Field;
+using dataset::Table;
+
+namespace {
+
+Table signatures() {
+    Table table({Field::string(QStringLiteral("COD_EMPRESA"), 6), Field::string(QStringLiteral("ANEXO"), 10),
+                 Field::boolean(QStringLiteral("FAZ_ESQUERDA")),
+                 Field::string(QStringLiteral("NOME_ESQUERDA"), 200)});
+    table.appendRow(
+        {QStringLiteral("0"), QStringLiteral("I"), true, QStringLiteral("JOSÉ D'ÁVILA & FILHOS")});
+    return table;
+}
+
+} // namespace
+
+class TestXmlDocumentStore : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void emptyTableIsStoredOnlyWhenAsked();
+    void savedTableLoadsBack();
+    void namesIgnoreCaseAndFolder();
+    void fileOnDiskIsImportedOnceThenRenamed();
+    void rejectedImportKeepsTheFileAndReportsTheError();
+    void deleteRemovesTheDocument();
+    void storeJoinsTheCallersTransaction();
+    void unreadableDocumentLeavesTheTableAsItWas();
+
+private:
+    std::unique_ptr<test::ScriptedInteraction> m_ui;
+    std::unique_ptr<shell::Tdm> m_tdm;
+    QString m_dataFolder;
+};
+
+void TestXmlDocumentStore::init() {
+    auto& installation = test::TestInstallation::shared();
+    m_ui = std::make_unique<test::ScriptedInteraction>();
+    m_tdm = std::make_unique<shell::Tdm>(installation.config(), *m_ui);
+    m_tdm->Conexao().execute(QStringLiteral("DELETE FROM XMLFORFILES"));
+    m_dataFolder = installation.root() + QStringLiteral("/ARQ2019/");
+    for (const QString& name :
+         QDir(m_dataFolder).entryList({QStringLiteral("*.XML"), QStringLiteral("*.xml")}))
+        QFile::remove(m_dataFolder + name);
+}
+
+void TestXmlDocumentStore::cleanup() {
+    m_tdm.reset();
+}
+
+void TestXmlDocumentStore::emptyTableIsStoredOnlyWhenAsked() {
+    Table empty({Field::integer(QStringLiteral("ID"))});
+    const QString path = m_dataFolder + QStringLiteral("ANEXOIII_C_2014.XML");
+    QVERIFY(!m_tdm->SAVE_XML_DB(empty, path));
+    QVERIFY(!m_tdm->XML_DB_EXISTE(path));
+    QVERIFY(m_tdm->SAVE_XML_DB_VAZIO(empty, path));
+    QVERIFY(m_tdm->XML_DB_EXISTE(path));
+    Table loaded;
+    QVERIFY(m_tdm->LOAD_XML_DB(loaded, path));
+    QCOMPARE(loaded.fieldCount(), 1);
+    QCOMPARE(loaded.rowCount(), 0);
+}
+
+void TestXmlDocumentStore::savedTableLoadsBack() {
+    Table table = signatures();
+    QVERIFY(table.hasChanges());
+    const QString path = m_dataFolder + QStringLiteral("ASSINATURA_RELATORIO_TCEPI.XML");
+    QVERIFY(m_tdm->SAVE_XML_DB(table, path));
+    QVERIFY(!table.hasChanges()); // merged before it was written
+    Table loaded;
+    QVERIFY(m_tdm->LOAD_XML_DB(loaded, path));
+    QCOMPARE(loaded.text(0, QStringLiteral("NOME_ESQUERDA")), QStringLiteral("JOSÉ D'ÁVILA & FILHOS"));
+    QCOMPARE(loaded.value(0, QStringLiteral("FAZ_ESQUERDA")), QVariant(true));
+    // Saving again replaces the document.
+    table.setValue(0, QStringLiteral("NOME_ESQUERDA"), QStringLiteral("MARIA"));
+    QVERIFY(m_tdm->SAVE_XML_DB(table, path));
+    QVERIFY(m_tdm->LOAD_XML_DB(loaded, path));
+    QCOMPARE(loaded.rowCount(), 1);
+    QCOMPARE(loaded.text(0, QStringLiteral("NOME_ESQUERDA")), QStringLiteral("MARIA"));
+}
+
+void TestXmlDocumentStore::namesIgnoreCaseAndFolder() {
+    Table table = signatures();
+    QVERIFY(m_tdm->SAVE_XML_DB(table, QStringLiteral("/some/where/assinatura_relatorio_tcepi.xml")));
+    QCOMPARE(m_tdm->Conexao().scalar(QStringLiteral("SELECT NOMEARQUIVO FROM XMLFORFILES")).toString(),
+             QStringLiteral("ASSINATURA_RELATORIO_TCEPI.XML"));
+    QVERIFY(m_tdm->XML_DB_EXISTE(QStringLiteral("C:\\VORN_8\\ARQ2019\\ASSINATURA_RELATORIO_TCEPI.XML")));
+}
+
+void TestXmlDocumentStore::fileOnDiskIsImportedOnceThenRenamed() {
+    const QString path = m_dataFolder + QStringLiteral("ANEXOIII_A_2014.XML");
+    store::savePacketFile(signatures(), path);
+    Table loaded;
+    QVERIFY(m_tdm->LOAD_XML_DB(loaded, path));
+    QCOMPARE(loaded.rowCount(), 1);
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(QFile::exists(m_dataFolder + QStringLiteral("_IMPORTADO_ANEXOIII_A_2014.XML")));
+    // Later loads come from the store.
+    Table again;
+    QVERIFY(m_tdm->LOAD_XML_DB(again, path));
+    QCOMPARE(again.text(0, QStringLiteral("ANEXO")), QStringLiteral("I"));
+}
+
+void TestXmlDocumentStore::rejectedImportKeepsTheFileAndReportsTheError() {
+    // A name longer than the store's key: the database refuses the document.
+    const QString name = QString(120, QLatin1Char('X')) + QStringLiteral(".XML");
+    const QString path = m_dataFolder + name;
+    store::savePacketFile(signatures(), path);
+    Table loaded;
+    QVERIFY_THROWS_EXCEPTION(db::DbError, m_tdm->LOAD_XML_DB(loaded, path));
+    QVERIFY(QFile::exists(path));
+    QVERIFY(!QFile::exists(m_dataFolder + QStringLiteral("_IMPORTADO_") + name));
+    QCOMPARE(m_tdm->Conexao().scalar(QStringLiteral("SELECT COUNT(*) FROM XMLFORFILES")).toInt(), 0);
+    QVERIFY(!m_tdm->Conexao().inTransaction());
+    QFile::remove(path);
+}
+
+void TestXmlDocumentStore::deleteRemovesTheDocument() {
+    Table table = signatures();
+    const QString path = m_dataFolder + QStringLiteral("ANEXOIII_B_2014.XML");
+    m_tdm->SAVE_XML_DB(table, path);
+    QVERIFY(m_tdm->XML_DB_DELETE(path));
+    QVERIFY(!m_tdm->XML_DB_EXISTE(path));
+    Table untouched = signatures();
+    QVERIFY(!m_tdm->LOAD_XML_DB(untouched, path));
+    QCOMPARE(untouched.rowCount(), 1);
+}
+
+void TestXmlDocumentStore::storeJoinsTheCallersTransaction() {
+    Table table = signatures();
+    const QString path = m_dataFolder + QStringLiteral("ANEXOIII_C2_2014.XML");
+    {
+        db::Transaction outer(m_tdm->Conexao());
+        m_tdm->SAVE_XML_DB(table, path);
+        outer.rollback();
+    }
+    QVERIFY(!m_tdm->XML_DB_EXISTE(path));
+}
+
+void TestXmlDocumentStore::unreadableDocumentLeavesTheTableAsItWas() {
+    m_tdm->Conexao().execute(
+        QStringLiteral("INSERT INTO XMLFORFILES (NOMEARQUIVO, ARQUIVO) VALUES ('BROKEN.XML', ?)"),
+        {QByteArray("<DATAPACKET><METADATA>")});
+    Table table = signatures();
+    QVERIFY_THROWS_EXCEPTION(store::PacketError, m_tdm->LOAD_XML_DB(table, QStringLiteral("broken.xml")));
+    QCOMPARE(table.rowCount(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestXmlDocumentStore)
+#include "test_xml_document_store.moc"
