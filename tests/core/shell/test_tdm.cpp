@@ -61,7 +61,7 @@ void TestTdm::reportHeaderFormatsTheCnpj() {
     shell::Tdm tdm(TestInstallation::shared().config(), ui);
     const db::Record header = tdm.cdsCabRel();
     QCOMPARE(header.text(QStringLiteral("End_CGC")),
-             QStringLiteral("PRAÇA DA MATRIZ, 100 - CENTRO  -  CNPJ: 06.553.812/0001-03"));
+             QStringLiteral("PRAÇA DA MATRIZ, 100 - CENTRO  -  CNPJ: 06.553.812/0001-40"));
     QCOMPARE(header.text(QStringLiteral("Ano")),
              QStringLiteral("Orçamento Programa     -     Exercício de  2019"));
     QCOMPARE(header.text(QStringLiteral("CLNT1")),

@@ -1,0 +1,155 @@
+#pragma once
+
+#include <QString>
+#include <QStringConverter>
+#include <QStringView>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+class QSaveFile;
+
+namespace tcepi::exportxml {
+
+// Every failure of the streaming writer: a call out of order (an attribute after content, a value
+// or an end tag with no element open) or a file that could not be written. Callers only show the
+// text; the attribute and end-tag messages keep the wording support already knows.
+class SipXmlError : public std::runtime_error {
+public:
+    explicit SipXmlError(const QString& message)
+        : std::runtime_error(message.toStdString()), m_message(message) {}
+    const QString& message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// The encodings a document can be saved in. Each decides the bytes of the text, the byte-order
+// mark at the start of the file and the label of the XML declaration.
+enum class SipXmlEncoding {
+    // Label "UTF-8"; the file starts with EF BB BF. The encoding of a new writer.
+    Utf8,
+    // The Windows code page of the workstations (Windows-1252): one byte per character, '?' for a
+    // character the page cannot hold, no byte-order mark. The declaration says "ISO-8859-2", the
+    // label files in this encoding have always carried, although the bytes are Windows-1252.
+    Ansi,
+    // Any other encoding: UTF-16 little-endian with the mark FF FE. No label is known for it, so
+    // declaration() writes no declaration text and only switches the encoding.
+    Utf16,
+};
+
+// Writes one XML file forward only, element by element, without a document tree.
+class ISipXmlSaxBuilder {
+public:
+    virtual ~ISipXmlSaxBuilder() = default;
+
+    // Sets the encoding of the file and writes the XML declaration (nothing for Utf16). The
+    // encoding can change only while no part of the file has reached the disk.
+    virtual ISipXmlSaxBuilder& declaration(SipXmlEncoding encoding) = 0;
+    // From here on every element start stands on a new line, indented by TABs by depth.
+    virtual ISipXmlSaxBuilder& indent() = 0;
+    // CR LF and "<!--text-->".
+    virtual ISipXmlSaxBuilder& comment(QStringView text) = 0;
+    // Opens an element inside the innermost open one (or the root when none is open).
+    virtual ISipXmlSaxBuilder& beginTag(QStringView name) = 0;
+    // Adds name="value" to the start tag just written; the value is written unaltered.
+    virtual ISipXmlSaxBuilder& attribute(QStringView name, QStringView value) = 0;
+    // Writes the text content of the innermost open element: every "&" dropped, "<" and ">" as
+    // "&lt;" and "&gt;", everything else as given.
+    virtual ISipXmlSaxBuilder& value(QStringView text) = 0;
+    // Closes the innermost open element, whatever name is given.
+    virtual ISipXmlSaxBuilder& endTag(QStringView name = {}) = 0;
+    // Puts the finished file in place. Nothing is checked for completeness: elements still open
+    // stay open in the file.
+    virtual void save() = 0;
+};
+
+// One open element.
+struct TSipXmlSaxBuilderTagStackItem {
+    // The name given to beginTag, prefix included ("lan:LancamentoContabil").
+    QString name;
+    // A child element was begun inside it or a value was written into it.
+    bool comConteudo = false;
+    // A value was written into it.
+    bool tagValue = false;
+
+    // Items are the same element when their names are.
+    bool operator==(const TSipXmlSaxBuilderTagStackItem& other) const { return name == other.name; }
+};
+
+// The writer of the accounting-entries file, which for a large city's month runs to tens of
+// megabytes and more. The text goes through a fixed buffer into a temporary file beside the target, which
+// save() renames into place: memory stays flat whatever the size of the file, a writer dropped
+// without save() leaves no file behind and an older file of the same name untouched.
+//
+// The bytes are those of a writer that keeps the whole document in memory and writes it at the
+// end: the only thing such a writer ever rewrites is the ">" that ends the buffer (an attribute
+// goes before it, an element without content turns it into "/>"), so that ">" is held back until
+// something else is written.
+//
+// One writer, one file: after save() or after a failure to write, every call raises SipXmlError.
+class TSipXmlSaxBuilder final : public ISipXmlSaxBuilder {
+public:
+    explicit TSipXmlSaxBuilder(QString fileName);
+    ~TSipXmlSaxBuilder() override;
+    TSipXmlSaxBuilder(const TSipXmlSaxBuilder&) = delete;
+    TSipXmlSaxBuilder& operator=(const TSipXmlSaxBuilder&) = delete;
+
+    ISipXmlSaxBuilder& declaration(SipXmlEncoding encoding) override;
+    ISipXmlSaxBuilder& indent() override;
+    ISipXmlSaxBuilder& comment(QStringView text) override;
+    ISipXmlSaxBuilder& beginTag(QStringView name) override;
+    ISipXmlSaxBuilder& attribute(QStringView name, QStringView value) override;
+    ISipXmlSaxBuilder& value(QStringView text) override;
+    ISipXmlSaxBuilder& endTag(QStringView name = {}) override;
+    void save() override;
+
+    const QString& fileName() const { return FFilename; }
+    SipXmlEncoding encoding() const { return FEncoding; }
+
+    // Characters held before they are encoded and written (64 KiB of text).
+    static constexpr qsizetype BufferChars = 32 * 1024;
+
+private:
+    enum class State { Writing, Saved, Failed };
+
+    void checkWritable() const;
+    TSipXmlSaxBuilderTagStackItem& openTag() { return FTagStack[static_cast<std::size_t>(m_openTags - 1)]; }
+
+    // write() first writes a held-back ">"; writeRaw() goes before it.
+    void write(QStringView text);
+    void write(char16_t c);
+    void writeRaw(QStringView text);
+    void writeRaw(char16_t c);
+    void writeEscapedValue(QStringView text);
+    void writeIndent(qsizetype tabs);
+    void closeHeldBack();
+
+    void flushText();
+    void startFile();
+    void writeBytes(const char* data, qsizetype size);
+    [[noreturn]] void fail(const QString& reason);
+
+    QString FFilename;
+    SipXmlEncoding FEncoding = SipXmlEncoding::Utf8;
+    // Open elements, innermost last. Items past m_openTags are closed ones kept for reuse, so that
+    // their names' storage is not allocated again for every element.
+    std::vector<TSipXmlSaxBuilderTagStackItem> FTagStack;
+    qsizetype m_openTags = 0;
+    // Present once indent() was called: the TABs before the next nested element start. Each element
+    // begun inside another adds one, each end tag takes one away while any are left.
+    std::optional<qsizetype> FIndentStack;
+
+    // The document's last character is a ">" that has not been written yet.
+    bool m_heldBackClose = false;
+    std::unique_ptr<char16_t[]> m_text;
+    qsizetype m_textSize = 0;
+    QByteArray m_bytes;
+    QStringEncoder m_encoder;
+    // Opened at the first flush of the buffer; from then on the encoding is fixed.
+    std::unique_ptr<QSaveFile> m_file;
+    State m_state = State::Writing;
+};
+
+} // namespace tcepi::exportxml
