@@ -1,7 +1,10 @@
 #include "Tdm.h"
 
 #include "ConfigError.h"
+#include "ModuleSettings.h"
 #include "db/DbError.h"
+#include "pcasp/TPCASP.h"
+#include "pcasp/TPCASPDataVORN.h"
 #include "store/XmlDocumentStore.h"
 
 namespace tcepi::shell {
@@ -97,6 +100,18 @@ void Tdm::DataModuleCreate() {
     const QString year = client.text(QStringLiteral("MEXER")).trimmed();
     if (!year.isEmpty())
         m_workingYear = year;
+    auto dataAccess = std::make_shared<pcasp::TPCASPDataVORN>(m_conexaoPcasp, m_conexao);
+    try {
+        m_pcasp = std::make_shared<pcasp::TPCASP>(
+            client.text(QStringLiteral("EST")), year, dataAccess,
+            ModuleSettings(m_config.location().programFolder)
+                .value(QStringLiteral("PCASP"), QStringLiteral("MGClienteCNPJ")));
+    } catch (const pcasp::UnknownStateError& error) {
+        m_ui.inform(QStringLiteral("Erro"),
+                    error.message() + QStringLiteral("\r\rO Sistema será finalizado."), MessageIcon::Error);
+        throw ProgramTermination(1, error.message());
+    }
+    m_pcasp->UFPlano();
 }
 
 db::Record Tdm::qrCliente() {

@@ -7,6 +7,11 @@
 #include "db/Record.h"
 
 #include <QString>
+#include <memory>
+
+namespace tcepi::pcasp {
+class IPCASP;
+}
 
 namespace tcepi::shell {
 
@@ -21,8 +26,13 @@ public:
     Tdm(const Tdm&) = delete;
     Tdm& operator=(const Tdm&) = delete;
 
-    // Start-up: opens the client query, which connects the year's database.
+    // Start-up: opens the client query, which connects the year's database, and creates the
+    // PCASP rules object from the client's state and year. A state code the rules do not know
+    // is reported and ends the program.
     void DataModuleCreate();
+
+    // The rules object created at start-up (empty before), handed to the export module.
+    std::shared_ptr<pcasp::IPCASP> PCASP_OBJ() const { return m_pcasp; }
 
     const SuiteConfig& config() const { return m_config; }
     UserInteraction& ui() const { return m_ui; }
@@ -68,6 +78,7 @@ private:
     db::Connection m_conexaoAnt;
     db::Connection m_conexaoPcasp;
     QString m_workingYear;
+    std::shared_ptr<pcasp::IPCASP> m_pcasp;
 };
 
 // The CNPJ regrouped as 99.999.999/9999-99 from a stored value with or without its mask.
