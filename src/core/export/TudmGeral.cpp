@@ -2,6 +2,7 @@
 
 #include "Documents.h"
 #include "db/ResultSet.h"
+#include "pcasp/IPCASP.h"
 #include "shell/Tdm.h"
 #include "store/DataPacket.h"
 
@@ -21,7 +22,12 @@ QString programVersion() {
 }
 
 TudmGeral::TudmGeral(shell::Tdm& tdm, bool developerMode)
-    : cdsXML_Erros(newErrorList()), cdsTEMP(newDeveloperLog()), m_tdm(tdm), m_developerMode(developerMode) {}
+    : PCASP_OBJ(tdm.PCASP_OBJ()), cdsXML_Erros(newErrorList()), cdsTEMP(newDeveloperLog()), m_tdm(tdm),
+      m_developerMode(developerMode) {}
+
+QString TudmGeral::filtroEmpresa(const QString& column) const {
+    return QString(FILTRO_EMPRESA).replace(QLatin1String("TABEMPRESA.EMPRESA"), column);
+}
 
 void TudmGeral::progress(ProgressObserver::Bar bar, bool pAddTotal, bool pInc, int pTotal) {
     if (m_progress)

@@ -4,15 +4,23 @@
 #include "StatusList.h"
 #include "dataset/Table.h"
 #include "db/Decimal.h"
+#include "files/XmlTree.h"
 
 #include <QString>
+#include <memory>
 #include <optional>
 
 namespace tcepi::shell {
 class Tdm;
 }
 
+namespace tcepi::pcasp {
+class IPCASP;
+}
+
 namespace tcepi::exportrun {
+
+class SectionFrame;
 
 // The general export data module: the run context that the export window hands over, and the
 // bookkeeping every file generator shares (status list, error list, developer log, progress,
@@ -50,8 +58,48 @@ public:
     QString versaoEventos;
     QString namespaceBase;
 
+    // The PCASP rules object created at start-up.
+    std::shared_ptr<pcasp::IPCASP> PCASP_OBJ;
+
     // The month code of the reference ("01" to "14").
     QString monthCode() const { return cboMesSAGRES.left(2); }
+    // Characters 5 and 6 of sDtIni: the month of the period's first day ("12" for 13 and 14).
+    QString startMonth() const { return sDtIni.mid(4, 2); }
+    // The entity filter with its column renamed for a query ("D.EMPRESA", "E.UG" ...).
+    QString filtroEmpresa(const QString& column) const;
+
+    // ---- The SAGRES files, in the order the run writes them.
+    // CadastrosAuxiliares.xml: the auxiliary registries of the month.
+    void Gera_CadastrosAuxiliares();
+    // LancamentosContabeis.xml and EmpenhoseRP.xml.
+    void Gera_LancamentosContabeis();
+    void Gera_EmpenhoseRP();
+
+    // Record kinds of CadastrosAuxiliares.xml, each appending to the document being built.
+    void Orcamento();
+    void UnidadeOrcamentaria();
+    void Programas();
+    void Acao();
+    void CadastroContas();
+    void Decretos();
+    void ConciliacaoBancaria();
+    void Fornecedores();
+    void AgentePolitico();
+    void Ordenador();
+    void Gestor();
+    // The bookkeeping tables behind two record kinds: the month's reconciliation lines of an
+    // entity (REF MM.YYYY) and the month's new creditors. Each replaces the month's rows in one
+    // transaction; a failure keeps the old rows and is listed as an error.
+    void GRAVA_ConciliacaoBancaria(const QString& REF, const QString& EMPRESA);
+    void GRAVA_Fornecedores(const QString& REF);
+
+    // The first comment of every file: who made it.
+    static QString supplierComment();
+    // The five comments, the root with its namespace declarations and the PrestacaoContas header
+    // of the two files built as trees. `headerPrefix` is the prefix of the header's children
+    // ("aux:"), or empty for the root's own.
+    XmlElement writeEnvelope(XmlTree& tree, const QString& rootName, const QString& rootNamespace,
+                             const QString& headerPrefix);
 
     // ---- Progress and cancel.
     void setProgressObserver(ProgressObserver* observer) { m_progress = observer; }
@@ -104,12 +152,18 @@ public:
 
 private:
     void progress(ProgressObserver::Bar bar, bool pAddTotal, bool pInc, int pTotal);
+    XmlElement& auxRoot();
 
     shell::Tdm& m_tdm;
     bool m_developerMode;
     ProgressObserver* m_progress = nullptr;
     StatusList m_status;
     std::optional<dataset::Table> m_cdsREC;
+    // The registries file while it is being built, and the creditors' section, whose condition
+    // the creditor bookkeeping sets.
+    std::unique_ptr<XmlTree> m_auxTree;
+    std::optional<XmlElement> m_auxRoot;
+    SectionFrame* m_creditorFrame = nullptr;
 };
 
 // The program's file version as four numbers joined by points.

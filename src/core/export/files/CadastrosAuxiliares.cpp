@@ -1,0 +1,640 @@
+// CadastrosAuxiliares.xml: the court's auxiliary registries of the month (budget laws, units,
+// programmes, actions, bank accounts, decrees, reconciliation, creditors, agents, officers and
+// managers), built as a document tree and saved whole at the end.
+
+#include "dataset/Table.h"
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "export/Documents.h"
+#include "export/SectionFrame.h"
+#include "export/TudmGeral.h"
+#include "export/format/Formatting.h"
+#include "shell/ModuleSettings.h"
+#include "shell/Tdm.h"
+
+#include <QDir>
+#include <QSet>
+
+namespace tcepi::exportrun {
+
+using namespace format;
+using dataset::Table;
+
+namespace {
+
+const QString File = QStringLiteral("CadastrosAuxiliares");
+
+// The fixed namespaces of the court's schemas, under the configured base address.
+QString sagresNamespace(const TudmGeral& geral, const char* name) {
+    return geral.namespaceBase + QStringLiteral("/sagres2019/xml/") + QString::fromLatin1(name);
+}
+
+// Texts of a row: "" for NULL, as the suite's datasets read them.
+QString text(const Table& table, int row, const char* column) {
+    return table.text(row, QString::fromLatin1(column));
+}
+
+db::Decimal amount(const Table& table, int row, const char* column) {
+    const QVariant value = table.value(row, QString::fromLatin1(column));
+    if (!value.isValid())
+        throw db::DbError(QStringLiteral("Valor vazio em %1: o arquivo não pode ser gerado sem ele.")
+                              .arg(QString::fromLatin1(column)));
+    return db::variantToDecimal(value);
+}
+
+void numberAndYear(XmlElement parent, const QString& element, const QString& number, const QString& year) {
+    XmlElement group = parent.child(element);
+    group.text(QStringLiteral("gen:numero"), number);
+    group.text(QStringLiteral("gen:ano"), year);
+}
+
+} // namespace
+
+QString TudmGeral::supplierComment() {
+    return QStringLiteral("GERADO POR: TCEPI - MODULO TCE-PI [SAGRES] DO SISTEMA VORN");
+}
+
+XmlElement TudmGeral::writeEnvelope(XmlTree& tree, const QString& rootName, const QString& rootNamespace,
+                                    const QString& headerPrefix) {
+    tree.addComment(supplierComment());
+    tree.addComment(QStringLiteral("ENVIADO POR: ") + userName);
+    tree.addComment(QStringLiteral("VERSAO TCE-PI: ") + programVersion());
+    tree.addComment(QStringLiteral("VERSAO DIARIO RAZAO: ") + versaoDiario);
+    tree.addComment(QStringLiteral("VERSAO EVENTOS: ") + versaoEventos);
+    XmlElement root = tree.root(rootName);
+    const QString prefix = rootName.left(rootName.indexOf(QLatin1Char(':')));
+    root.attribute(QStringLiteral("xmlns:") + prefix,
+                   sagresNamespace(*this, rootNamespace.toLatin1().constData()));
+    root.attribute(QStringLiteral("xmlns:gen"), sagresNamespace(*this, "genericos"));
+    root.attribute(QStringLiteral("xmlns:tab"), sagresNamespace(*this, "tabelasInternas"));
+    if (prefix != QLatin1String("aux"))
+        root.attribute(QStringLiteral("xmlns:aux"), sagresNamespace(*this, "cadastrosAuxiliares"));
+    XmlElement header = root.child(QStringLiteral("PrestacaoContas"));
+    header.text(headerPrefix + QStringLiteral("codigoUnidGestora"), edUnidade);
+    header.text(headerPrefix + QStringLiteral("nomeUnidGestora"), lblNome);
+    header.text(headerPrefix + QStringLiteral("cpfContador"), SoNumeros(edContador));
+    header.text(headerPrefix + QStringLiteral("cpfGestor"), SoNumeros(edGestor));
+    header.text(headerPrefix + QStringLiteral("anoReferencia"), workingYear);
+    header.text(headerPrefix + QStringLiteral("mesReferencia"), monthCode());
+    header.integer(headerPrefix + QStringLiteral("versaoXml"), 0);
+    header.text(headerPrefix + QStringLiteral("diaInicPresContas"), sDtIni.mid(1, 2));
+    header.text(headerPrefix + QStringLiteral("diaFinaPresContas"), sDtFim.mid(1, 2));
+    return root;
+}
+
+XmlElement& TudmGeral::auxRoot() {
+    return *m_auxRoot;
+}
+
+void TudmGeral::Gera_CadastrosAuxiliares() {
+    _lblStatusCaption = QStringLiteral("CADASTROS AUXILIARES");
+    m_auxTree = std::make_unique<XmlTree>();
+    m_auxRoot = writeEnvelope(*m_auxTree, QStringLiteral("aux:CadastrosAuxiliares"),
+                              QStringLiteral("cadastrosAuxiliares"), QString());
+    const int month = monthCode().toInt();
+    try {
+        if (month <= 12) {
+            Orcamento();
+            UnidadeOrcamentaria();
+            Programas();
+            Acao();
+            CadastroContas();
+            Decretos();
+            ConciliacaoBancaria();
+            Fornecedores();
+            AgentePolitico();
+            Ordenador();
+            Gestor();
+        } else {
+            ConciliacaoBancaria();
+        }
+        m_auxTree->save(CaminhoTXT + File + QStringLiteral(".xml"));
+    } catch (...) {
+        // An aborted file is never written: an older one of the folder stays as it was.
+        m_auxRoot.reset();
+        m_auxTree.reset();
+        throw;
+    }
+    m_auxRoot.reset();
+    m_auxTree.reset();
+}
+
+void TudmGeral::Gera_LancamentosContabeis() {
+    // Written by its own generator (the accounting entries and their current-account sections).
+}
+
+void TudmGeral::Gera_EmpenhoseRP() {
+    // Written by its own generator (commitments, withholdings and carry-overs).
+}
+
+void TudmGeral::Orcamento() {
+    SectionFrame frame(*this, QStringLiteral("Orcamento"), File, QStringLiteral("1. ORCAMENTO"));
+    if (startMonth() != QLatin1String("01")) {
+        frame.nothingFound();
+        frame.finish();
+        return;
+    }
+    const Table rows = Table::fromQuery(
+        m_tdm.Conexao(), QStringLiteral("SELECT (SELECT C.MEXER FROM CADCLI C) AS ANO, (SELECT P.DTPUBL FROM "
+                                        "PPA_CADASTRO P WHERE P.TIPO_LANC = "
+                                        "'NV' AND P.MODULO = 'PPA') AS DTPUBLICA_LOA, (SELECT O.PERCE FROM "
+                                        "PARAMORC O ) AS PERC_LOA, (SELECT "
+                                        "C.LEI FROM PARAMORC C) AS NUMEO_LOA, (SELECT P.DTPUBL FROM "
+                                        "PPA_CADASTRO P WHERE P.TIPO_LANC = 'NV' AND "
+                                        "P.MODULO = 'LDO') AS DTPUBLICA_LDO, (SELECT P.LEI FROM PPA_CADASTRO "
+                                        "P WHERE P.TIPO_LANC = 'NV' AND "
+                                        "P.MODULO = 'LDO') AS LEI_LDO, P.LEI AS LEI_PPA, P.DTPUBL AS "
+                                        "DTPUBLICA_PPA, (SELECT FIRST 1 P.LEI FROM "
+                                        "PPA_CADASTRO P WHERE P.TIPO_LANC = 'AL' AND P.MODULO = 'ALT') AS "
+                                        "ALT_LEI_PPA, (SELECT FIRST 1 P.DTPUBL "
+                                        "FROM PPA_CADASTRO P WHERE P.TIPO_LANC = 'AL' AND P.MODULO = 'ALT') "
+                                        "AS ALT_DTPUBLICA_PPA, (SELECT "
+                                        "SUM(D.DOTAC) FROM DESDIS D) AS DESPESA_FIXADA, (SELECT SUM(R.TOTOR) "
+                                        "FROM RECDIS R) AS RECEITA_PREVISTA "
+                                        "FROM PPA_CADASTRO P WHERE P.TIPO_LANC = 'NV' AND P.MODULO = 'PPA'"));
+    if (rows.isEmpty()) {
+        ESCREVE_ERRO(1, QStringLiteral("ORÇAMENTO"), QStringLiteral("0"),
+                     QStringLiteral("CADASTRO NÃO ENCONTRADO"),
+                     QStringLiteral("INFORME NO MODULO PPA/LDO MENU PROGRAMAS DA LDO, LEI DA LDO"));
+        frame.nothingFound();
+        frame.finish();
+        return;
+    }
+    frame.begin(rows.rowCount());
+    const QString tipo = QStringLiteral("ORÇAMENTO");
+    auto check = [&](bool failed, const char* erro, const char* solucao) {
+        if (failed)
+            frame.error(1, tipo, QString(), QString::fromUtf8(erro), QString::fromUtf8(solucao));
+    };
+    const QVariant loa = rows.value(0, QStringLiteral("DTPUBLICA_LOA"));
+    const QVariant ldo = rows.value(0, QStringLiteral("DTPUBLICA_LDO"));
+    const QVariant ppa = rows.value(0, QStringLiteral("DTPUBLICA_PPA"));
+    const QVariant altPpa = rows.value(0, QStringLiteral("ALT_DTPUBLICA_PPA"));
+    check(!DataValida(loa), "DATA DA PUBLICAÇÃO DA LOA",
+          "INFORME NO MODULO PPA/LDO MENU LEI DO PPA, DATA DA LEI");
+    check(text(rows, 0, "PERC_LOA").isEmpty(), "PERCENTUAL AUTORIZADO PARA SUPLEMENTAÇÃO DA LOA INVALIDO",
+          "INFORME NO MODULO ORÇAMENTO MENU PARAMETROS, Nº DA LEI");
+    check(text(rows, 0, "NUMEO_LOA").isEmpty(), "NUMERO DA LOA INVALIDO",
+          "INFORME NO MODULO PPA/LDO MENU PROGRAMAS DO PPA, LEI DO PPA");
+    check(!DataValida(ldo), "DATA DE PUBLICAÇÃO DA LDO INVALIDA",
+          "INFORME NO MODULO PPA/LDO MENU PROGRAMAS DA LDO, LEI DA LDO");
+    check(text(rows, 0, "LEI_LDO").isEmpty(), "NUMERO DA LDO INVALIDO",
+          "INFORME NO MODULO PPA/LDO MENU PROGRAMAS DA LDO, LEI DA LDO");
+    check(text(rows, 0, "LEI_PPA").isEmpty(), "NUMERO DA LEI ORCAMENTARIA INVALIDO",
+          "INFORME NO MODULO PPA/LDO MENU PROGRAMAS DO PPA, LEI DO PPA");
+    check(!DataValida(ppa), "DATA DE PUBLICAÇÃO DO PPA INVALIDA",
+          "INFORME NO MODULO PPA/LDO MENU PROGRAMAS DO PPA, LEI DO PPA");
+    check(text(rows, 0, "ALT_LEI_PPA").isEmpty(), "NUMERO DA LEI DE ALTERAÇÃO DO PPA INVALIDO",
+          "INFORME NO MODULO PPA/LDO MENU ALTERAÇÕES");
+    check(!DataValida(altPpa), "DATA DE PUBLICAÇÃO DA ALTERAÇÃO DO PPA INVALIDA",
+          "INFORME NO MODULO PPA/LDO MENU ALTERAÇÕES");
+
+    const QString year = workingYear;
+    XmlElement record = auxRoot().child(QStringLiteral("Orcamento"));
+    record.text(QStringLiteral("anoVigeLoa"), text(rows, 0, "ANO"));
+    record.text(QStringLiteral("dataPublLoa"), FormataData(loa));
+    // A missing percentage is listed above and goes out as 0, as a number field without value reads.
+    record.number(QStringLiteral("percentualAutoSuplLoa"),
+                  db::variantToDecimal(rows.value(0, QStringLiteral("PERC_LOA"))));
+    record.text(QStringLiteral("numeroLoa"), FormataCodigo(text(rows, 0, "NUMEO_LOA"), 6) + year);
+    record.text(QStringLiteral("dataPublLdo"), FormataData(ldo));
+    numberAndYear(record, QStringLiteral("numeroLdo"), FormataCodigo(text(rows, 0, "LEI_LDO"), 6), year);
+    numberAndYear(record, QStringLiteral("numeroLeiPpa"), FormataCodigo(text(rows, 0, "LEI_PPA"), 6), year);
+    record.text(QStringLiteral("dataPublPpa"), FormataData(ppa));
+    numberAndYear(record, QStringLiteral("numeroLeiAltePpa"), FormataCodigo(text(rows, 0, "ALT_LEI_PPA"), 6),
+                  year);
+    record.text(QStringLiteral("dataPublAltePpa"), FormataData(altPpa));
+    record.text(QStringLiteral("valorRecePrevista"), FormataValor(amount(rows, 0, "RECEITA_PREVISTA"), 16));
+    record.text(QStringLiteral("valorDespFixada"), FormataValor(amount(rows, 0, "DESPESA_FIXADA"), 16));
+    for (const auto& [element, code] :
+         {std::pair{"metaResuPrimEmValoCorrente", 57}, std::pair{"metaResuNomiEmValoCorrente", 61}}) {
+        const Table target = Table::fromQuery(
+            m_tdm.Conexao(),
+            QStringLiteral(
+                "SELECT DESCRICAO, COALESCE(VALOR,0) AS VALOR FROM ANEXO_RREO_06 WHERE BIMESTRE = 1 AND "
+                "CODIGO IN (%1)")
+                .arg(code));
+        if (target.isEmpty())
+            record.integer(QString::fromLatin1(element), 0);
+        else
+            record.text(QString::fromLatin1(element), FormataValor(amount(target, 0, "VALOR"), 16));
+    }
+    frame.recordWritten();
+    frame.finish();
+}
+
+void TudmGeral::UnidadeOrcamentaria() {
+    SectionFrame frame(*this, QStringLiteral("UnidadeOrcamentaria"), File,
+                       QStringLiteral("2. UNIDADE ORCAMENTARIA"));
+    const bool january = startMonth() == QLatin1String("01");
+    const QString f = january ? QString()
+                              : QStringLiteral(" AND (T.DT_INSERIR >= ") + sDtIni +
+                                    QStringLiteral(" AND T.DT_INSERIR<= ") + sDtFim + QStringLiteral(")");
+    const QString name = QStringLiteral(
+        "CAST(SUBSTRING(COALESCE(T.NOME,'UNIDADE ORÇAMENTARIA') FROM 1 FOR 60) AS VARCHAR(60))");
+    QString sql =
+        QStringLiteral("SELECT T.CODLO AS UNIDADE, ") + name +
+        QStringLiteral(
+            " AS NOME FROM TABUNIDADE T INNER JOIN DESDIS D ON D.CODLO = T.CODLO INNER JOIN TABEMPRESA E ON "
+            "E.EMPRESA = D.EMPRESA WHERE (D.EXTRA = 'N') AND ((NOT T.CODLO IS NULL) AND (T.CODLO <> '')) ") +
+        f + QStringLiteral(" UNION SELECT P.CODLO_ANT AS UNIDADE, ") + name +
+        QStringLiteral(
+            " AS NOME FROM DESPES P INNER JOIN TABUNIDADE T ON T.CODLO = P.CODLO_ANT LEFT JOIN DESDIS D ON "
+            "D.FICHA = P.FICHA LEFT JOIN TABEMPRESA E ON E.EMPRESA = D.EMPRESA WHERE (NOT E.EMPRESA IS "
+            "NULL) AND ((NOT P.CODLO_ANT IS NULL) AND (P.CODLO_ANT <> '')) ") +
+        f + QStringLiteral(" UNION SELECT P.CODLO_ANT AS UNIDADE, ") + name +
+        QStringLiteral(" AS NOME FROM CALCULA_APAGAR(") + sDtIni +
+        QStringLiteral(
+            ") C INNER JOIN DESDIS D ON D.FICHA = C.FICHA INNER JOIN DESPES P ON P.PKEMP = C.PKEMP LEFT "
+            "JOIN TABUNIDADE T ON T.CODLO = P.CODLO_ANT LEFT JOIN TABEMPRESA E ON E.EMPRESA = D.EMPRESA "
+            "WHERE (D.BALCO LIKE '3211%')   AND (C.VADEM > 0) AND ((NOT P.CODLO_ANT IS NULL) AND "
+            "(P.CODLO_ANT <> ''))") +
+        f;
+    if (january) {
+        sql += QStringLiteral(" UNION SELECT T.CODLO AS UNIDADE, ") + name +
+               QStringLiteral(
+                   " AS NOME FROM TABEMPRESA E INNER JOIN TABUNIDADE T ON T.CODLO = E.CODLO_TCE WHERE "
+                   "((NOT E.CODLO_TCE IS NULL) AND (E.CODLO_TCE <> '')) ");
+    }
+    const Table rows = Table::fromQuery(m_tdm.Conexao(), sql);
+    if (rows.isEmpty()) {
+        frame.nothingFound();
+        frame.finish();
+        return;
+    }
+    // The units of the year, read once instead of once per row.
+    QSet<QString> existing;
+    const Table units = Table::fromQuery(m_tdm.Conexao(), QStringLiteral("SELECT CODLO FROM TABUNIDADE"));
+    for (int row = 0; row < units.rowCount(); ++row)
+        existing.insert(units.text(row, QStringLiteral("CODLO")));
+
+    frame.begin(rows.rowCount());
+    const QString tipo = QStringLiteral("UNIDADE ORCAMENTARIA");
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        const QString unidade = text(rows, row, "UNIDADE");
+        if (unidade.isEmpty())
+            frame.error(
+                2, tipo, unidade, QStringLiteral("CODIGO DA UNIDADE ORCAMENTARIA INVALIDO"),
+                QStringLiteral("INFORME NO MODULO CONTAS MENU CADASTRO AUXILIARES, TABELA DA DESPESA"));
+        if (!existing.contains(unidade))
+            frame.error(
+                2, tipo, unidade,
+                QStringLiteral("CÓDIGO DA UNIDADE ORÇAMENTÁRIA INEXISTENTE NO EXERCÍCIO ATUAL"),
+                QStringLiteral("ALTERE OS EMPENHOS DE RESTOS A PAGAR INFORMANDO UMA UNIDADE EXISTENTE"));
+        XmlElement record = auxRoot().child(QStringLiteral("UnidadeOrcamentaria"));
+        record.text(QStringLiteral("codigoUnidOrcamentaria"), FormataCodigo(unidade, 6));
+        record.text(QStringLiteral("nomeUnidOrcamentaria"), LimpaTexto(text(rows, row, "NOME")).left(50));
+        frame.recordWritten();
+    }
+    frame.finish();
+}
+
+void TudmGeral::Programas() {
+    SectionFrame frame(*this, QStringLiteral("Programas"), File, QStringLiteral("3. PROGRAMAS"));
+    QString sql =
+        QStringLiteral("SELECT DISTINCT A.PROGRAMA, A.NOME, B.OBJETIVOS FROM TABPROGRAMA A LEFT JOIN "
+                       "PPATABPROGRAMAS B ON B.PROGRAMA = A.PROGRAMA ");
+    if (startMonth() != QLatin1String("01"))
+        sql += QStringLiteral(" WHERE (A.DT_INSERIR >= ") + sDtIni + QStringLiteral(" AND A.DT_INSERIR<= ") +
+               sDtFim + QStringLiteral(")");
+    const Table rows = Table::fromQuery(m_tdm.Conexao(), sql);
+    if (rows.isEmpty()) {
+        frame.nothingFound();
+        frame.finish();
+        return;
+    }
+    frame.begin(rows.rowCount());
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        const QString programa = text(rows, row, "PROGRAMA");
+        const QString nome = text(rows, row, "NOME");
+        if (nome.isEmpty())
+            frame.error(3, QStringLiteral("PROGRAMAS"), programa,
+                        QStringLiteral("DENOMINACAO DO PROGRAMA INVALIDO"),
+                        QStringLiteral("INFORME NO MODULO PPA/LDO MENU CADASTRO, TABELA DE PROGRAMAS"));
+        QString objetivos = text(rows, row, "OBJETIVOS");
+        if (objetivos.isEmpty())
+            objetivos = QStringLiteral("NADA INFORMADO");
+        XmlElement record = auxRoot().child(QStringLiteral("Programa"));
+        record.text(QStringLiteral("codigoPrograma"), FormataCodigo(programa, 4));
+        record.text(QStringLiteral("denominacaoPrograma"), TiraQuebraLinha(LimpaTexto(nome)).left(69));
+        record.text(QStringLiteral("descricaoObjePrograma"),
+                    TiraQuebraLinha(LimpaTexto(objetivos)).left(149));
+        frame.recordWritten();
+    }
+    frame.finish();
+}
+
+void TudmGeral::Acao() {
+    SectionFrame frame(*this, QStringLiteral("Acao"), File, QStringLiteral("4. AÇÃO"));
+    QString sql = QStringLiteral("SELECT DISTINCT TABPROJATIV.PROJATIV, TABPROJATIV.NOME,  CASE  WHEN "
+                                 "TABPROJATIV.TIPO = '1' THEN '1'  WHEN "
+                                 "TABPROJATIV.TIPO = '2' THEN '2'  WHEN TABPROJATIV.TIPO IN ('3', '4') THEN "
+                                 "'0'  END AS TIPO  FROM TABPROJATIV "
+                                 " LEFT JOIN DESORC ON DESORC.PROJATIV = TABPROJATIV.PROJATIV ");
+    if (startMonth() != QLatin1String("01"))
+        sql += QStringLiteral(" WHERE (TABPROJATIV.DT_INSERIR >= ") + sDtIni +
+               QStringLiteral(" AND TABPROJATIV.DT_INSERIR<= ") + sDtFim + QStringLiteral(")");
+    const Table rows = Table::fromQuery(m_tdm.Conexao(), sql);
+    if (rows.isEmpty()) {
+        frame.nothingFound();
+        frame.finish();
+        return;
+    }
+    frame.begin(rows.rowCount());
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        const QString projativ = text(rows, row, "PROJATIV");
+        const QString nome = text(rows, row, "NOME");
+        if (nome.isEmpty())
+            frame.error(
+                4, QStringLiteral("ACAO"), projativ, QStringLiteral("DENOMINACAO DA ACAO INVALIDA"),
+                QStringLiteral("INFORME NO MODULO CONTAS MENU CADASTRO AUXILIARES, TABELA DA DESPESA"));
+        XmlElement record = auxRoot().child(QStringLiteral("Acao"));
+        record.text(QStringLiteral("codigoAcao"), FormataCodigo(projativ, 4));
+        record.text(QStringLiteral("denominacaoAcao"), TiraQuebraLinha(LimpaTexto(nome)).left(69));
+        record.text(QStringLiteral("tipoAcao"), text(rows, row, "TIPO"));
+        frame.recordWritten();
+    }
+    frame.finish();
+}
+
+void TudmGeral::CadastroContas() {
+    SectionFrame frame(*this, QStringLiteral("CadastroContaBancaria"), File,
+                       QStringLiteral("5. CADASTRO DE CONTA BANCÁRIA"));
+    const QString tipo = QStringLiteral("CADASTRO DE CONTA BANCARIA");
+
+    // The cash account must carry the court's type 0: otherwise the diary was made with a wrong
+    // type and must be redone.
+    const Table cash = Table::fromQuery(
+        m_tdm.Conexao(),
+        QStringLiteral("SELECT DESCON.CONTA, DESCON.RECUR, DESCON.EMPRESA, DESCON.CLASSPI from DESCON "
+                       "where DESCON.BALCO_TCE LIKE '111110100%' AND DESCON.CLASSPI <> 0 ") +
+            filtroEmpresa(QStringLiteral("DESCON.EMPRESA")));
+    for (int row = 0; row < cash.rowCount(); ++row) {
+        frame.error(
+            5, tipo, text(cash, row, "CONTA"),
+            QStringLiteral("CLASSIF. PI INVÁLIDA PARA CONTA CAIXA, ENTIDADE [") + text(cash, row, "EMPRESA") +
+                QStringLiteral("]"),
+            QStringLiteral("NO CONTAS, CONTAS CORRENTES, MANUTENCAO, MUDE PARA O TIPO \"CONTA PADRÃO\", "
+                           "ATENÇÃO: SERÁ NECESSÁRIO REFAZER OS LANÇAMENTOS DO DIÁRIO/RAZÃO."));
+    }
+    if (!cash.isEmpty()) {
+        const shell::Answer answer = m_tdm.ui().ask(
+            QStringLiteral(" Aviso"),
+            QStringLiteral(
+                "Erro na Classificação da Conta Caixa, Será Necessário Corrigir e Relançar o Diário.\r\r"
+                "Deseja Interromper a Geração dos Arquivos?"),
+            shell::MessageIcon::Question, shell::Buttons::YesNo, shell::Answer::No);
+        if (answer == shell::Answer::Yes)
+            throw ExportCancelled();
+    }
+
+    const bool january = startMonth() == QLatin1String("01");
+    QString where = QStringLiteral(" WHERE DESCON.BALCO_TCE NOT LIKE '111110100%' ");
+    bool cashLine = january;
+    if (!january) {
+        where += QStringLiteral("AND (DESCON.DT_INSERIR_PIAUI >= ") + sDtIni +
+                 QStringLiteral(" AND DESCON.DT_INSERIR_PIAUI<= ") + sDtFim + QStringLiteral(")");
+        cashLine =
+            m_tdm.Conexao()
+                .scalar(QStringLiteral("SELECT COUNT(*) AS TOT FROM DESCON WHERE DESCON.BALCO_TCE LIKE "
+                                       "'111110100%' AND (DESCON.DT_INSERIR_PIAUI >= ") +
+                        sDtIni + QStringLiteral(" AND DESCON.DT_INSERIR_PIAUI<= ") + sDtFim +
+                        QStringLiteral(")"))
+                .toLongLong() > 0;
+    }
+    QString sql =
+        QStringLiteral("SELECT   DESCON.CONTA,   DESCON.BANCO,   DESCON.AGENCIA,   DESCON.RECUR,   "
+                       "DESCON.BALCO_TCE,   DESCON.EMPRESA,   DESCON.CONTAC,   DESCON.CLASSPI FROM DESCON ") +
+        where + filtroEmpresa(QStringLiteral("DESCON.EMPRESA"));
+    if (cashLine) {
+        sql += QStringLiteral(
+                   " UNION SELECT '000000000000' AS CONTA, '000' AS BANCO, '000000' AS AGENCIA, 'CONTA "
+                   "CAIXA' AS RECUR, '111110100' AS BALCO_TCE, ") +
+               edEmpresa +
+               QStringLiteral(" AS EMPRESA, '000000000000' AS CONTAC, '0' AS CLASSPI FROM CADCLI ");
+    }
+    const Table rows = Table::fromQuery(m_tdm.Conexao(), sql);
+    if (rows.isEmpty()) {
+        frame.nothingFound();
+        frame.finish();
+        return;
+    }
+    frame.begin(rows.rowCount());
+    const QString solucao = QStringLiteral("INFORME NO MODULO CONTAS MENU CONTAS CORRENTES, MANUTENCAO");
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        const QString conta = text(rows, row, "CONTA");
+        const QString banco = text(rows, row, "BANCO");
+        const QString recur = text(rows, row, "RECUR");
+        if (SoNumeros(text(rows, row, "BALCO_TCE")) != QLatin1String("111110100")) {
+            const QString bankDigits = SoNumeros(banco);
+            if (!bankDigits.isEmpty() && bankDigits.toLongLong() == 0)
+                frame.error(5, tipo, conta, QStringLiteral("NUMERO DO BANCO INVALIDO"), solucao);
+            if (text(rows, row, "AGENCIA").isEmpty())
+                frame.error(5, tipo, conta, QStringLiteral("NUMERO DA AGENCIA INVALIDO"), solucao);
+            if (recur.isEmpty() || recur.size() < 5)
+                frame.error(5, tipo, conta, QStringLiteral("TITULO DA CONTA INVALIDO"), solucao);
+            if (text(rows, row, "CLASSPI").isEmpty())
+                frame.error(5, tipo, conta, QStringLiteral("CLASSIF. PI NÃO INFORMADA"), solucao);
+        }
+        if (conta.size() < 2)
+            frame.error(5, tipo, conta, QStringLiteral("CONTA INVÁLIDA, DEVE TER MAIS DE 1 DIGITO"), solucao);
+        XmlElement record = auxRoot().child(QStringLiteral("CadastroContaBancaria"));
+        record.text(QStringLiteral("codigoBanco"), FormataCodigo(banco, 3));
+        record.text(QStringLiteral("codigoAgencia"),
+                    FormataCodigo(FormataAgencia(text(rows, row, "AGENCIA")), 6));
+        record.text(QStringLiteral("numeroContBancaria"), FormataCodigo(FormataConta(conta), 12));
+        record.text(QStringLiteral("tipoContBancaria"), text(rows, row, "CLASSPI"));
+        record.text(QStringLiteral("descricaoContBancaria"), LimpaTexto(recur));
+        frame.recordWritten();
+    }
+    frame.finish();
+}
+
+void TudmGeral::Decretos() {
+    SectionFrame frame(*this, QStringLiteral("Decreto"), File, QStringLiteral("6. DECRETOS"));
+    const Table rows = Table::fromQuery(
+        m_tdm.Conexao(),
+        QStringLiteral("SELECT DECRETONUM AS DECRETO, COALESCE(LEI, (SELECT FIRST 1 PARAMORC.LEI FROM "
+                       "PARAMORC)) AS LEI, DTLAN, DATAPUB FROM CADDECRETO WHERE (DTLAN >= ") +
+            sDtIni + QStringLiteral(" AND DTLAN <= ") + sDtFim + QStringLiteral(")"));
+    if (rows.isEmpty()) {
+        frame.nothingFound();
+        frame.finish();
+        return;
+    }
+    frame.begin(rows.rowCount());
+    const QString tipo = QStringLiteral("DECRETOS");
+    const QString solucao =
+        QStringLiteral("INFORME NO MODULO CONTAS MENU DESPESA, 5-MONUTENCAO DE DOTACAO, 1-SUPLEMENTACAO");
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        const QString decreto = text(rows, row, "DECRETO");
+        if (text(rows, row, "LEI").isEmpty())
+            frame.error(6, tipo, decreto, QStringLiteral("NUMERO DA LEI INVALIDO"), solucao);
+        if (rows.isNull(row, QStringLiteral("DTLAN")))
+            frame.error(6, tipo, decreto, QStringLiteral("DATA DO DECRETO INVALIDA"), solucao);
+        if (rows.isNull(row, QStringLiteral("DATAPUB")))
+            frame.error(6, tipo, decreto, QStringLiteral("DATA DA PUBLICAÇÃO DO DECRETO INVALIDA"), solucao);
+        XmlElement record = auxRoot().child(QStringLiteral("Decreto"));
+        numberAndYear(record, QStringLiteral("numeroDecreto"), FormataCodigo(decreto, 6), workingYear);
+        numberAndYear(record, QStringLiteral("numeroLeiQueAutorizou"),
+                      FormataCodigo(text(rows, row, "LEI"), 6), workingYear);
+        record.text(QStringLiteral("dataDecreto"), FormataData(rows.value(row, QStringLiteral("DTLAN"))));
+        record.text(QStringLiteral("dataPublDecreto"),
+                    FormataData(rows.value(row, QStringLiteral("DATAPUB"))));
+        record.integer(QStringLiteral("tipoPublicacao"), 1);
+        frame.recordWritten();
+    }
+    frame.finish();
+}
+
+void TudmGeral::AgentePolitico() {
+    SectionFrame frame(*this, QStringLiteral("AgentePolitico"), File, QStringLiteral("11. AGENTE POLITICO"));
+    const bool january = sDtIni == QStringLiteral("'01.01.") + workingYear + QStringLiteral("'");
+    const QString filter = january ? QStringLiteral(" AND (DATA <= ") + sDtFim + QStringLiteral(")")
+                                   : QStringLiteral(" AND (DATA >= ") + sDtIni +
+                                         QStringLiteral(" AND DATA <= ") + sDtFim + QStringLiteral(")");
+    const Table rows = Table::fromQuery(
+        m_tdm.Conexao(), QStringLiteral("SELECT CODIGO, CPF, RG, ORGAO, NOME, MUNICIPIO, UF, EMAIL, "
+                                        "TIPO, DATA FROM TCEPI_AGENTEPOLITICO WHERE (NOT TIPO IS NULL) ") +
+                             filter);
+    const QString tipo = QStringLiteral("AGENTE POLITICO");
+    const QString solucao = QStringLiteral("INFORME NESSE MODULO CADASTRO AUXILIARES MENU AGENTES POLITICOS");
+    if (rows.isEmpty()) {
+        if (january) {
+            ESCREVE_ERRO(11, tipo, QString(),
+                         QStringLiteral("NENHUM AGENTE POLITICO CADASTRADO OU DATA NÃO INFORMADA!"), solucao);
+            frame.nothingFound();
+        }
+        frame.finish();
+        return;
+    }
+    frame.begin(rows.rowCount());
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        const QString cpf = text(rows, row, "CPF");
+        const QString agentType = text(rows, row, "TIPO");
+        if (agentType.isEmpty() || agentType == QLatin1String("6"))
+            frame.error(11, tipo, cpf, QStringLiteral("TIPO INVÁLIDO OU NÃO INFORMADO"), solucao);
+        if (rows.isNull(row, QStringLiteral("DATA")))
+            frame.error(11, tipo, cpf, QStringLiteral("DATA DE CADASTRO INVALIDA"), solucao);
+        if (text(rows, row, "EMAIL").isEmpty())
+            frame.error(11, tipo, cpf, QStringLiteral("EMAIL NO CADASTRO INVALIDA"), solucao);
+        if (!isValidCpf(cpf.trimmed()))
+            frame.error(11, tipo, cpf, QStringLiteral("CPF AGENTE POLITICO INVALIDO"), solucao);
+        if (text(rows, row, "RG").isEmpty())
+            frame.error(11, tipo, cpf, QStringLiteral("RG NO CADASTRO INVALIDA"), solucao);
+        if (text(rows, row, "ORGAO").isEmpty())
+            frame.error(11, tipo, cpf, QStringLiteral("ORGAO EXPEDITOR NO CADASTRO INVALIDA"), solucao);
+        XmlElement record = auxRoot().child(QStringLiteral("AgentePolitico"));
+        record.text(QStringLiteral("cpfAgenPolitico"), FormataCodigo(cpf, 11));
+        record.text(QStringLiteral("numeroRgAgenPolitico"), FormataCodigo(text(rows, row, "RG"), 11));
+        record.text(QStringLiteral("orgaoExpedidor"), LimpaTexto(text(rows, row, "ORGAO")));
+        record.text(QStringLiteral("nome"), LimpaTexto(text(rows, row, "NOME")));
+        record.text(QStringLiteral("email"), LimpaTexto(text(rows, row, "EMAIL")));
+        record.text(QStringLiteral("tipoAgenPolitico"), agentType);
+        frame.recordWritten();
+    }
+    frame.finish();
+}
+
+void TudmGeral::Ordenador() {
+    SectionFrame frame(*this, QStringLiteral("Ordenador"), File, QStringLiteral("12. ORDENADOR"));
+    const Table units = Table::fromQuery(
+        m_tdm.Conexao(),
+        QStringLiteral(
+            "SELECT T.CODLO AS UNIDADE FROM TABUNIDADE T INNER JOIN DESDIS D ON D.CODLO = T.CODLO INNER JOIN "
+            "TABEMPRESA E ON E.EMPRESA = D.EMPRESA WHERE (D.EXTRA = 'N') AND ((NOT T.CODLO IS NULL) AND "
+            "(T.CODLO <> "
+            "'')) UNION SELECT P.CODLO_ANT FROM DESPES P INNER JOIN TABUNIDADE T ON T.CODLO = P.CODLO_ANT "
+            "LEFT JOIN "
+            "DESDIS D ON D.FICHA = P.FICHA LEFT JOIN TABEMPRESA E ON E.EMPRESA = D.EMPRESA WHERE (NOT "
+            "E.EMPRESA IS "
+            "NULL) AND ((NOT P.CODLO_ANT IS NULL) AND (P.CODLO_ANT <> '')) UNION SELECT P.CODLO_ANT FROM "
+            "CALCULA_APAGAR(") +
+            sDtIni +
+            QStringLiteral(
+                ") C INNER JOIN DESDIS D ON D.FICHA = C.FICHA INNER JOIN DESPES P ON P.PKEMP = C.PKEMP LEFT "
+                "JOIN TABUNIDADE T ON T.CODLO = P.CODLO_ANT LEFT JOIN TABEMPRESA E ON E.EMPRESA = D.EMPRESA "
+                "WHERE (D.BALCO LIKE '3211%') AND (C.VADEM > 0) AND ((NOT P.CODLO_ANT IS NULL) AND "
+                "(P.CODLO_ANT <> '')) UNION SELECT E.CODLO_TCE FROM TABEMPRESA E WHERE ((NOT E.CODLO_TCE IS "
+                "NULL) AND (E.CODLO_TCE <> ''))"));
+    // The unit codes go to the query as parameters: they are data, and a code holding a quote
+    // or a parenthesis must not change the statement.
+    QStringList markers;
+    QVariantList params;
+    for (int row = 0; row < units.rowCount(); ++row) {
+        markers.append(QStringLiteral("?"));
+        params.append(units.text(row, QStringLiteral("UNIDADE")));
+    }
+    if (markers.isEmpty()) {
+        frame.nothingFound();
+        frame.finish();
+        return;
+    }
+    const QString select = QStringLiteral("SELECT DISTINCT O.UNIDADE AS UNIDADE, A.CPF, O.%1 AS DATA, '%2' "
+                                          "AS TIPO FROM TCEPI_ORDENADOR O INNER JOIN "
+                                          "TCEPI_AGENTEPOLITICO A ON A.CODIGO = O.CODIGO_AG INNER JOIN "
+                                          "TABUNIDADE T ON T.CODLO = O.UNIDADE LEFT JOIN "
+                                          "TABEMPRESA ON TABEMPRESA.CODLO_TCE = T.CODLO WHERE (O.%1 >= %3 "
+                                          "AND O.%1 <= %4) AND O.UNIDADE IN (%5)");
+    const QString in = markers.join(QStringLiteral(","));
+    const QString sql = select.arg(QStringLiteral("DTFIM"), QStringLiteral("2"), sDtIni, sDtFim, in) +
+                        QStringLiteral(" UNION ALL ") +
+                        select.arg(QStringLiteral("DTINI"), QStringLiteral("1"), sDtIni, sDtFim, in) +
+                        QStringLiteral(" ORDER by 3, 4");
+    const Table rows = Table::fromQuery(m_tdm.Conexao(), sql, params + params);
+    if (rows.isEmpty()) {
+        frame.nothingFound();
+        frame.finish();
+        return;
+    }
+    frame.begin(rows.rowCount());
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        XmlElement record = auxRoot().child(QStringLiteral("Ordenador"));
+        record.text(QStringLiteral("cpfAgenPolitico"), FormataCodigo(text(rows, row, "CPF"), 11));
+        record.text(QStringLiteral("codigoUnidOrcamentaria"), FormataCodigo(text(rows, row, "UNIDADE"), 6));
+        numberAndYear(record, QStringLiteral("numeroAtoQueNomeOrdenador"), QStringLiteral("000001"),
+                      workingYear);
+        record.text(QStringLiteral("dataInicOuFimVigencia"),
+                    FormataData(rows.value(row, QStringLiteral("DATA"))));
+        record.text(QStringLiteral("tipoDataVigencia"), text(rows, row, "TIPO"));
+        frame.recordWritten();
+    }
+    frame.finish();
+}
+
+void TudmGeral::Gestor() {
+    SectionFrame frame(*this, QStringLiteral("Gestor"), File, QStringLiteral("13. GESTOR"));
+    const QString month = startMonth();
+    const Table rows = Table::fromQuery(
+        m_tdm.Conexao(),
+        QStringLiteral(
+            "SELECT A.CPF, G.UNIDADE, G.DTINI AS DATA_ATO, G.DTINI AS DATA, '1' AS TIPO FROM TCEPI_GESTOR "
+            "G INNER JOIN TCEPI_AGENTEPOLITICO A ON G.CODIGO_AG = A.CODIGO LEFT JOIN TABEMPRESA ON "
+            "TABEMPRESA.CODLO_TCE = G.UNIDADE WHERE (EXTRACT(MONTH FROM G.DTINI)) = ") +
+            month +
+            QStringLiteral(
+                " UNION ALL SELECT A.CPF, G.UNIDADE, G.DTINI AS DATA_ATO, G.DTFIM AS DATA, '2' AS TIPO FROM "
+                "TCEPI_GESTOR G INNER JOIN TCEPI_AGENTEPOLITICO A ON G.CODIGO_AG = A.CODIGO LEFT JOIN "
+                "TABEMPRESA ON TABEMPRESA.CODLO_TCE = G.UNIDADE WHERE (EXTRACT(MONTH FROM G.DTFIM)) = ") +
+            month + QStringLiteral(" ORDER by  2, 4"));
+    if (rows.isEmpty()) {
+        frame.nothingFound();
+        frame.finish();
+        return;
+    }
+    frame.begin(rows.rowCount());
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        XmlElement record = auxRoot().child(QStringLiteral("Gestor"));
+        record.text(QStringLiteral("cpfAgenPolitico"), FormataCodigo(text(rows, row, "CPF"), 11));
+        record.text(QStringLiteral("codigoUnidOrcamentaria"), FormataCodigo(text(rows, row, "UNIDADE"), 6));
+        numberAndYear(record, QStringLiteral("numeroAtoQueNomeGestor"), QStringLiteral("000001"),
+                      workingYear);
+        record.text(QStringLiteral("tipoDataVigencia"), text(rows, row, "TIPO"));
+        record.text(QStringLiteral("dataInicOuFimVigencia"),
+                    FormataData(rows.value(row, QStringLiteral("DATA"))));
+        frame.recordWritten();
+    }
+    frame.finish();
+}
+
+} // namespace tcepi::exportrun
