@@ -1,0 +1,346 @@
+#include "ScriptedInteraction.h"
+#include "TestInstallation.h"
+#include "XmlTreeReader.h"
+#include "db/Connection.h"
+#include "export/ExportRun.h"
+#include "export/TudmGeral.h"
+#include "shell/Tdm.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tcepi;
+using exportrun::ExportRun;
+using exportrun::RunOutcome;
+using test::XmlNode;
+
+namespace {
+
+const QString Base = QStringLiteral("http://www.tce.pi.gov.br/sagres2019/xml/");
+
+// A small municipality: one entity, a bank account and the cash account, the budget laws, a
+// decree, a supplier with a commitment in March.
+class Municipality {
+public:
+    Municipality() {
+        db::Connection c(installation->yearParams());
+        const QStringList statements = {
+            "INSERT INTO VERSAO (NROSCRIPT) VALUES (7350)",
+            "INSERT INTO PCASP_LOG (REF, SEQ, VRS_EVENTO, VRS_EXE, USUARIO) VALUES (1, 1, 'EV-2019.1', "
+            "'DR-8.3', 'X')",
+            "INSERT INTO PCASP_LOG (REF, SEQ, VRS_EVENTO, VRS_EXE, USUARIO) VALUES (1, 2, 'EV-2019.2', "
+            "'DR-8.4', 'Y')",
+            "INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CODAUDESP, CGC) VALUES (1, 'PREFEITURA MUNICIPAL', "
+            "'1', 101, "
+            "'06.553.812/0001-40')",
+            "INSERT INTO PPA_CADASTRO (CODLEI, MODULO, TIPO_LANC, LEI, DTPUBL) VALUES (1, 'PPA', 'NV', '12', "
+            "'2017-12-20')",
+            "INSERT INTO PPA_CADASTRO (CODLEI, MODULO, TIPO_LANC, LEI, DTPUBL) VALUES (2, 'LDO', 'NV', '33', "
+            "'2018-07-10')",
+            "INSERT INTO PPA_CADASTRO (CODLEI, MODULO, TIPO_LANC, LEI, DTPUBL) VALUES (3, 'ALT', 'AL', '40', "
+            "'2018-11-05')",
+            "INSERT INTO PARAMORC (LEI, DTLEI, PERCE) VALUES ('45', '2018-12-15', 30.00)",
+            "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, EXTRA, COD_TCE, TOTOR) VALUES (1, 1, "
+            "'1112.50.01.00', 'N', "
+            "'11125001', -10)",
+            "INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, EXTRA, DOTAC, CATEC) VALUES (10, 1, '02001', 'N', "
+            "1000.50, "
+            "'3.3.90.30')",
+            "INSERT INTO TABUNIDADE (CODLO, NOME, CODAUDESP) VALUES ('02001', 'SECRETARIA DE ADMINISTRAÇÃO', "
+            "'101')",
+            "INSERT INTO DESCON (CONTA, BANCO, AGENCIA, RECUR, BALCO, BALCO_TCE, EMPRESA, CONTAC, CLASSPI, "
+            "DT_INSERIR_PIAUI, SALDOINICIAL) VALUES ('1234-x', '001', '1234-5', 'BB MOVIMENTO', '311121', "
+            "'111110600', 1, '12345', '1', '2019-01-01', 500)",
+            "INSERT INTO DESCON (CONTA, BANCO, AGENCIA, RECUR, BALCO, BALCO_TCE, EMPRESA, CONTAC, CLASSPI, "
+            "DT_INSERIR_PIAUI, SALDOINICIAL) VALUES ('CX', '000', NULL, 'CAIXA', '311110', '111110100', 1, "
+            "'CX', "
+            "'0', '2019-01-01', 0)",
+            "INSERT INTO CADDECRETO (DECRETO, DECRETONUM, LEI, DTLAN, DATAPUB) VALUES (1, '123/2019', '45', "
+            "'2019-01-10', NULL)",
+            "INSERT INTO DESFOR (CODIF, NOME, INSMF, CODTIP, ENDER, NUMERO, BAIRRO, CEP, TELEF, CEPCI, UF) "
+            "VALUES (7, "
+            "'JOSÉ DA SILVA COMÉRCIO', '529.982.247-25', '01', 'RUA A', '10', 'CENTRO', '64000-000', '(86) "
+            "3222-1111', "
+            "'TERESINA', 'PI')",
+            "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, TPEM, CATEGORIA, GRUPO, "
+            "MODALIDADE, "
+            "ELEMENTO, CATEC) VALUES (100, '000123', 10, 7, '2019-03-15', 250.00, 'OR', '3', '3', '90', "
+            "'30', "
+            "'3.3.90.30')",
+            "INSERT INTO TCEPI_AGENTEPOLITICO (CODIGO, CPF, RG, ORGAO, NOME, MUNICIPIO, UF, EMAIL, TIPO, "
+            "DATA) VALUES "
+            "(0, '111.444.777-35', '1234567', 'SSP-PI', 'ANA PREFEITA', 'TERESINA', 'PI', "
+            "'ana@pm.pi.gov.br', '1', "
+            "'2019-01-02')",
+        };
+        for (const QString& sql : statements)
+            c.execute(sql);
+    }
+
+    // Runs the export of a month through the run of the export window, as the command line does.
+    RunOutcome exportMonth(int month, test::ScriptedInteraction* ui = nullptr) {
+        test::ScriptedInteraction own;
+        test::ScriptedInteraction& interaction = ui ? *ui : own;
+        shell::Tdm tdm(installation->config(), interaction);
+        tdm.DataModuleCreate();
+        exportrun::TudmGeral geral(tdm, false);
+        exportrun::NoPreExportChecks checks;
+        ExportRun run(tdm, geral, checks, false, QStringLiteral("MARIA"));
+        run.FormShow();
+        run.edEmpresa = QStringLiteral("1");
+        run.lblNome = QStringLiteral("PREFEITURA MUNICIPAL");
+        run.edUnidade = QStringLiteral("101");
+        run.chConsolidado = false;
+        run.edContador = QStringLiteral("529.982.247-25");
+        run.edGestor = QStringLiteral("111.444.777-35");
+        run.edCaminho = output.path() + QLatin1Char('/');
+        run.cboMesSAGRES = ExportRun::monthItems()[month <= 12 ? month - 1 : month];
+        const RunOutcome outcome = run.btnGeraArqClick();
+        lastErrors = geral.cdsXML_Erros;
+        return outcome;
+    }
+
+    test::XmlFile file(int month) const {
+        return test::readXmlFile(output.path() +
+                                 QStringLiteral("/%1/contabil/CadastrosAuxiliares.xml").arg(month));
+    }
+
+    QStringList creditorsOf(int month) const {
+        QStringList creditors;
+        const test::XmlFile written = file(month);
+        for (const XmlNode* node : written.root.all(QStringLiteral("aux:Fornecedor")))
+            creditors.append(node->value(QStringLiteral("aux:cpfCnpjCredor")));
+        return creditors;
+    }
+
+    std::unique_ptr<test::TestInstallation> installation = test::TestInstallation::create();
+    QTemporaryDir output;
+    dataset::Table lastErrors;
+};
+
+QStringList errorTexts(const dataset::Table& errors) {
+    QStringList texts;
+    for (int row = 0; row < errors.rowCount(); ++row)
+        texts.append(errors.text(row, QStringLiteral("SEQ")) + QLatin1Char('|') +
+                     errors.text(row, QStringLiteral("ID")) + QLatin1Char('|') +
+                     errors.text(row, QStringLiteral("ERRO")));
+    return texts;
+}
+
+} // namespace
+
+class TestCadastrosAuxiliares : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void januaryEnvelopeAndHeader();
+    void januaryRecordKindsInOrder();
+    void budgetLawsAndAmounts();
+    void bankAccountsWithTheCashLine();
+    void decreeNumbersKeepTheirYear();
+    void closingMonthsSendOnlyTheReconciliation_data();
+    void closingMonthsSendOnlyTheReconciliation();
+    void creditorIsSentOnceAYear();
+    void reconciliationOfAnotherEntityReplacesTheMonth();
+    void errorsOfTheDataAreListedAndTheFileIsWritten();
+};
+
+void TestCadastrosAuxiliares::januaryEnvelopeAndHeader() {
+    Municipality m;
+    QCOMPARE(m.exportMonth(1), RunOutcome::WrittenWithErrors);
+    const test::XmlFile file = m.file(1);
+    QVERIFY2(file.error.isEmpty(), qPrintable(file.error));
+    QVERIFY(file.bytes.startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>"));
+    QCOMPARE(file.comments,
+             QStringList({QStringLiteral("GERADO POR: TCEPI - MODULO TCE-PI [SAGRES] DO SISTEMA VORN"),
+                          QStringLiteral("ENVIADO POR: MARIA"), QStringLiteral("VERSAO TCE-PI: 1.0.0.0"),
+                          QStringLiteral("VERSAO DIARIO RAZAO: DR-8.4"),
+                          QStringLiteral("VERSAO EVENTOS: EV-2019.2")}));
+    QCOMPARE(file.root.name, QStringLiteral("aux:CadastrosAuxiliares"));
+    QCOMPARE(file.root.attribute(QStringLiteral("xmlns:aux")), Base + QStringLiteral("cadastrosAuxiliares"));
+    QCOMPARE(file.root.attribute(QStringLiteral("xmlns:gen")), Base + QStringLiteral("genericos"));
+    QCOMPARE(file.root.attribute(QStringLiteral("xmlns:tab")), Base + QStringLiteral("tabelasInternas"));
+    const XmlNode* header = file.root.child(QStringLiteral("aux:PrestacaoContas"));
+    QVERIFY(header);
+    QCOMPARE(header->childNames(),
+             QStringList({"aux:codigoUnidGestora", "aux:nomeUnidGestora", "aux:cpfContador", "aux:cpfGestor",
+                          "aux:anoReferencia", "aux:mesReferencia", "aux:versaoXml", "aux:diaInicPresContas",
+                          "aux:diaFinaPresContas"}));
+    QStringList values;
+    for (const XmlNode& child : header->children)
+        values.append(child.text);
+    QCOMPARE(values, QStringList({"101", "PREFEITURA MUNICIPAL", "52998224725", "11144477735", "2019", "01",
+                                  "0", "01", "31"}));
+}
+
+void TestCadastrosAuxiliares::januaryRecordKindsInOrder() {
+    Municipality m;
+    m.exportMonth(1);
+    QStringList kinds = m.file(1).root.childNames();
+    kinds.removeDuplicates();
+    QCOMPARE(kinds, QStringList({"aux:PrestacaoContas", "aux:Orcamento", "aux:UnidadeOrcamentaria",
+                                 "aux:CadastroContaBancaria", "aux:Decreto", "aux:ConciliacaoBancaria",
+                                 "aux:Fornecedor", "aux:AgentePolitico"}));
+}
+
+void TestCadastrosAuxiliares::budgetLawsAndAmounts() {
+    Municipality m;
+    m.exportMonth(1);
+    const test::XmlFile file = m.file(1);
+    const XmlNode* budget = file.root.child(QStringLiteral("aux:Orcamento"));
+    QVERIFY(budget);
+    QCOMPARE(budget->childNames(),
+             QStringList({"aux:anoVigeLoa", "aux:dataPublLoa", "aux:percentualAutoSuplLoa", "aux:numeroLoa",
+                          "aux:dataPublLdo", "aux:numeroLdo", "aux:numeroLeiPpa", "aux:dataPublPpa",
+                          "aux:numeroLeiAltePpa", "aux:dataPublAltePpa", "aux:valorRecePrevista",
+                          "aux:valorDespFixada", "aux:metaResuPrimEmValoCorrente",
+                          "aux:metaResuNomiEmValoCorrente"}));
+    QCOMPARE(budget->value(QStringLiteral("aux:anoVigeLoa")), QStringLiteral("2019"));
+    QCOMPARE(budget->value(QStringLiteral("aux:dataPublLoa")), QStringLiteral("2017-12-20"));
+    QCOMPARE(budget->value(QStringLiteral("aux:percentualAutoSuplLoa")), QStringLiteral("30"));
+    QCOMPARE(budget->value(QStringLiteral("aux:numeroLoa")), QStringLiteral("0000452019"));
+    QCOMPARE(budget->value(QStringLiteral("aux:numeroLdo/gen:numero")), QStringLiteral("000033"));
+    QCOMPARE(budget->value(QStringLiteral("aux:numeroLdo/gen:ano")), QStringLiteral("2019"));
+    QCOMPARE(budget->value(QStringLiteral("aux:numeroLeiAltePpa/gen:numero")), QStringLiteral("000040"));
+    // Amounts go without sign, two decimals and a point.
+    QCOMPARE(budget->value(QStringLiteral("aux:valorRecePrevista")), QStringLiteral("0000000000010.00"));
+    QCOMPARE(budget->value(QStringLiteral("aux:valorDespFixada")), QStringLiteral("0000000001000.50"));
+    QCOMPARE(budget->value(QStringLiteral("aux:metaResuPrimEmValoCorrente")), QStringLiteral("0"));
+}
+
+void TestCadastrosAuxiliares::bankAccountsWithTheCashLine() {
+    Municipality m;
+    m.exportMonth(1);
+    const test::XmlFile file = m.file(1);
+    const auto accounts = file.root.all(QStringLiteral("aux:CadastroContaBancaria"));
+    QCOMPARE(accounts.size(), 2);
+    const auto values = [](const XmlNode* node) {
+        QStringList texts;
+        for (const XmlNode& child : node->children)
+            texts.append(child.text);
+        return texts;
+    };
+    QCOMPARE(values(accounts[0]), QStringList({"000", "000000", "000000000000", "0", "CONTA CAIXA"}));
+    QCOMPARE(values(accounts[1]), QStringList({"001", "001234", "00000001234X", "1", "BB MOVIMENTO"}));
+}
+
+void TestCadastrosAuxiliares::decreeNumbersKeepTheirYear() {
+    Municipality m;
+    m.exportMonth(1);
+    const test::XmlFile file = m.file(1);
+    const XmlNode* decree = file.root.child(QStringLiteral("aux:Decreto"));
+    QVERIFY(decree);
+    QCOMPARE(decree->value(QStringLiteral("aux:numeroDecreto/gen:numero")), QStringLiteral("1232019"));
+    QCOMPARE(decree->value(QStringLiteral("aux:numeroLeiQueAutorizou/gen:numero")), QStringLiteral("000045"));
+    QCOMPARE(decree->value(QStringLiteral("aux:dataPublDecreto")), QStringLiteral("1899-12-30"));
+    QCOMPARE(decree->value(QStringLiteral("aux:tipoPublicacao")), QStringLiteral("1"));
+}
+
+void TestCadastrosAuxiliares::closingMonthsSendOnlyTheReconciliation_data() {
+    QTest::addColumn<int>("month");
+    QTest::newRow("13") << 13;
+    QTest::newRow("14") << 14;
+}
+
+void TestCadastrosAuxiliares::closingMonthsSendOnlyTheReconciliation() {
+    QFETCH(int, month);
+    Municipality m;
+    m.exportMonth(month);
+    const test::XmlFile file = m.file(month);
+    QVERIFY2(file.error.isEmpty(), qPrintable(file.error));
+    QStringList kinds = file.root.childNames();
+    kinds.removeDuplicates();
+    QCOMPARE(kinds, QStringList({"aux:PrestacaoContas", "aux:ConciliacaoBancaria"}));
+    QCOMPARE(file.root.value(QStringLiteral("aux:PrestacaoContas/aux:mesReferencia")),
+             QString::number(month));
+    QCOMPARE(file.root.value(QStringLiteral("aux:PrestacaoContas/aux:diaInicPresContas")),
+             QStringLiteral("31"));
+    QCOMPARE(file.root.value(QStringLiteral("aux:PrestacaoContas/aux:diaFinaPresContas")),
+             QStringLiteral("31"));
+    // December's balance lines only (type "1"), the cash account as bank "000" of type "0".
+    for (const XmlNode* line : file.root.all(QStringLiteral("aux:ConciliacaoBancaria"))) {
+        QCOMPARE(line->value(QStringLiteral("aux:tipoConcBancaria")), QStringLiteral("1"));
+        QCOMPARE(line->value(QStringLiteral("aux:dataFatoConciliado")), QStringLiteral("2019-12-31"));
+        if (line->value(QStringLiteral("aux:codigoBanco")) == QLatin1String("000")) {
+            QCOMPARE(line->value(QStringLiteral("aux:numeroContBancaria")), QStringLiteral("000000000000"));
+            QCOMPARE(line->value(QStringLiteral("aux:tipoContBancaria")), QStringLiteral("0"));
+        }
+        QCOMPARE(line->value(QStringLiteral("aux:numeroSequencial")).size(), 8);
+        QCOMPARE(line->value(QStringLiteral("aux:descricaoSobrValoConciliado")).size(), 50);
+    }
+}
+
+void TestCadastrosAuxiliares::creditorIsSentOnceAYear() {
+    Municipality m;
+    const QString supplier = QStringLiteral("52998224725");
+    // The year's exports go in order: January first, which starts the year's creditor marks.
+    m.exportMonth(1);
+    QVERIFY(!m.creditorsOf(1).contains(supplier));
+    m.exportMonth(3);
+    QVERIFY(m.creditorsOf(3).contains(supplier));
+    m.exportMonth(4);
+    QVERIFY(!m.creditorsOf(4).contains(supplier));
+    // Exporting March again sends March's new creditors again.
+    m.exportMonth(3);
+    QVERIFY(m.creditorsOf(3).contains(supplier));
+    // January starts the year over: every month's marks go, and the payroll creditor comes in.
+    m.exportMonth(1);
+    db::Connection c(m.installation->yearParams());
+    QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM SAGRES_FORNECEDOR WHERE REF = '03.2019'")).toInt(),
+             0);
+    QCOMPARE(m.creditorsOf(1), QStringList{QStringLiteral("00000000000000")});
+    QCOMPARE(c.scalar(QStringLiteral("SELECT TIPO FROM SAGRES_FORNECEDOR WHERE CPFCNPJ = '00000000000000'"))
+                 .toString(),
+             QStringLiteral("2"));
+}
+
+void TestCadastrosAuxiliares::reconciliationOfAnotherEntityReplacesTheMonth() {
+    Municipality m;
+    m.exportMonth(2);
+    db::Connection c(m.installation->yearParams());
+    const int lines =
+        c.scalar(QStringLiteral("SELECT COUNT(*) FROM SAGRES_CONCILIA WHERE REF = '02.2019' AND EMPRESA = 1"))
+            .toInt();
+    QVERIFY(lines > 0);
+    // Numbers come from the sequence and go to the file as they were stored.
+    const QString first =
+        c.scalar(QStringLiteral("SELECT MIN(ID) FROM SAGRES_CONCILIA WHERE REF = '02.2019'")).toString();
+    const test::XmlFile february = m.file(2);
+    QCOMPARE(february.root.all(QStringLiteral("aux:ConciliacaoBancaria"))
+                 .first()
+                 ->value(QStringLiteral("aux:numeroSequencial")),
+             first.rightJustified(8, QLatin1Char('0')));
+    // Another entity's export of the month replaces the month's lines of every entity.
+    c.execute(QStringLiteral(
+        "INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CODAUDESP) VALUES (2, 'CAMARA', '2', 202)"));
+    c.close();
+    test::ScriptedInteraction ui;
+    shell::Tdm tdm(m.installation->config(), ui);
+    tdm.DataModuleCreate();
+    exportrun::TudmGeral geral(tdm, false);
+    geral.FILTRO_EMPRESA = QStringLiteral(" AND (TABEMPRESA.EMPRESA IN (0,2)) ");
+    geral.cboMesSAGRES = QStringLiteral("02 - Fevereiro");
+    geral.workingYear = QStringLiteral("2019");
+    geral.GRAVA_ConciliacaoBancaria(QStringLiteral("02.2019"), QStringLiteral("2"));
+    QCOMPARE(tdm.Conexao()
+                 .scalar(QStringLiteral(
+                     "SELECT COUNT(*) FROM SAGRES_CONCILIA WHERE REF = '02.2019' AND EMPRESA = 1"))
+                 .toInt(),
+             0);
+}
+
+void TestCadastrosAuxiliares::errorsOfTheDataAreListedAndTheFileIsWritten() {
+    Municipality m;
+    test::ScriptedInteraction ui;
+    QCOMPARE(m.exportMonth(1, &ui), RunOutcome::WrittenWithErrors);
+    QCOMPARE(ui.texts().last(),
+             QStringLiteral("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!"));
+    const QStringList errors = errorTexts(m.lastErrors);
+    QVERIFY2(errors.contains(QStringLiteral("6|123/2019|DATA DA PUBLICAÇÃO DO DECRETO INVALIDA")),
+             qPrintable(errors.join('\n')));
+    QVERIFY2(errors.contains(
+                 QStringLiteral("10|06.553.812/0001-40|FORNECEDOR NÃO CADASTRADO [PREFEITURA MUNICIPAL]")),
+             qPrintable(errors.join('\n')));
+}
+
+QTEST_GUILESS_MAIN(TestCadastrosAuxiliares)
+#include "test_cadastros_auxiliares.moc"
