@@ -1,0 +1,764 @@
+#include "ScriptedInteraction.h"
+#include "dataset/Table.h"
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "db/Statement.h"
+#include "demo/DemoInstallation.h"
+#include "export/Documents.h"
+#include "shell/SuiteConfig.h"
+#include "shell/Tdm.h"
+#include "store/DataPacket.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tcepi;
+
+namespace {
+
+// The module's SQL texts, by the label of the corpus that proves they prepare against db/.
+QHash<QString, QString> loadCorpus() {
+    QFile file(QStringLiteral(TCEPI_SOURCE_DIR "/tests/core/db/data/quoted_sql.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QHash<QString, QString> queries;
+    static const QRegularExpression header(QStringLiteral("^== (suite|rules) (.+)$"));
+    QString label;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        const auto match = header.match(line.trimmed());
+        if (match.hasMatch()) {
+            label = match.captured(2).trimmed();
+            queries.insert(label, QString());
+        } else if (!label.isEmpty()) {
+            QString& sql = queries[label];
+            sql += (sql.isEmpty() ? QString() : QStringLiteral("\n")) + line;
+        }
+    }
+    for (QString& sql : queries) {
+        sql = sql.trimmed();
+        if (sql.endsWith(QLatin1Char(';')))
+            sql.chop(1);
+    }
+    return queries;
+}
+
+const QHash<QString, QString>& corpus() {
+    static const QHash<QString, QString> queries = loadCorpus();
+    return queries;
+}
+
+QString corpusSql(const QString& label) {
+    const QString sql = corpus().value(label);
+    if (sql.isEmpty())
+        qFatal("the corpus has no query labelled \"%s\"", qPrintable(label));
+    return sql;
+}
+
+QVector<QVector<QVariant>> rowsOf(db::Connection& connection, const QString& sql) {
+    db::ResultSet rows = connection.query(sql);
+    return rows.fetchAll();
+}
+
+// Every value of a table as text, rows in a fixed order: what two creations are compared by.
+QStringList dumpTable(db::Connection& connection, const QString& table) {
+    QStringList orderBy;
+    {
+        db::Statement probe(connection, QStringLiteral("SELECT * FROM %1").arg(table));
+        const QVector<db::ColumnInfo> columns = probe.outputColumns();
+        for (int i = 0; i < columns.size(); ++i) {
+            if (columns[i].kind != db::ColumnKind::TextBlob && columns[i].kind != db::ColumnKind::BinaryBlob)
+                orderBy.append(QString::number(i + 1));
+        }
+    }
+    const QString sql =
+        QStringLiteral("SELECT * FROM %1%2")
+            .arg(table, orderBy.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + orderBy.join(u','));
+    QStringList lines;
+    db::ResultSet rows = connection.query(sql);
+    while (rows.next()) {
+        QStringList values;
+        for (int i = 0; i < rows.columnCount(); ++i) {
+            const QVariant& value = rows.value(i);
+            values.append(value.typeId() == QMetaType::QByteArray
+                              ? QString::fromLatin1(value.toByteArray().toHex())
+                              : db::variantToText(value));
+        }
+        lines.append(values.join(QStringLiteral("|")));
+    }
+    return lines;
+}
+
+QStringList userTables(db::Connection& connection) {
+    QStringList tables;
+    db::ResultSet rows = connection.query(QStringLiteral(
+        "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+        "AND RDB$VIEW_BLR IS NULL ORDER BY 1"));
+    while (rows.next())
+        tables.append(rows.text(0));
+    return tables;
+}
+
+db::ConnectionParams local(const QString& file) {
+    db::ConnectionParams params;
+    params.database = file;
+    return params;
+}
+
+const QString January =
+    QStringLiteral("(CONDIA_TCE.DATAE >= '01.01.2019' AND CONDIA_TCE.DATAE <= '31.01.2019') AND "
+                   "(NOT CONDIA_TCE.SEQ_SAGRES IS NULL) AND (CONDIA_TCE.IE < 32) AND "
+                   "(TABEMPRESA.EMPRESA IN (0,1))");
+
+} // namespace
+
+class TestDemoInstallation : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void configurationResolvesTheFolders();
+    void connectionsOpenWithoutAMessage();
+    void cataloguesLoad_data();
+    void cataloguesLoad();
+
+    void recordKindsSelectRows_data();
+    void recordKindsSelectRows();
+    void sectionsHaveLinesInJanuary_data();
+    void sectionsHaveLinesInJanuary();
+    void ledgerIsClosedAndConsolidated();
+    void entriesBalance();
+
+    void checksFindNothingToStopTheRun_data();
+    void checksFindNothingToStopTheRun();
+    void budgetUnitsAreNotDuplicated_data();
+    void budgetUnitsAreNotDuplicated();
+    void deliberateProblems_data();
+    void deliberateProblems();
+    void documentsAreValidButTheDeliberateOne();
+    void revenueCodeMissingFromTheCatalogue();
+
+    void sameArgumentsGiveTheSameData();
+    void badOptionsAreRefused_data();
+    void badOptionsAreRefused();
+    void existingInstallationNeedsForce();
+    void commandLine_data();
+    void commandLine();
+
+private:
+    QString folder(const QString& name) const { return QDir(m_root.path()).filePath(name); }
+    db::Connection& year() { return *m_year; }
+
+    QTemporaryDir m_root;
+    demo::DemoSummary m_summary;
+    QStringList m_progress;
+    std::unique_ptr<db::Connection> m_year;
+};
+
+void TestDemoInstallation::initTestCase() {
+    QVERIFY(m_root.isValid());
+    QVERIFY2(!corpus().isEmpty(), "the corpus of the module's SQL texts is missing");
+    demo::DemoOptions options;
+    options.folder = folder(QStringLiteral("demo"));
+    demo::DemoInstallation installation(options);
+    installation.setProgress([this](const QString& stage) { m_progress.append(stage); });
+    try {
+        m_summary = installation.create();
+    } catch (const demo::DemoError& error) {
+        QFAIL(qPrintable(error.message()));
+    }
+    m_year = std::make_unique<db::Connection>(local(m_summary.yearDatabase));
+}
+
+void TestDemoInstallation::cleanupTestCase() {
+    if (m_year)
+        m_year->close();
+}
+
+void TestDemoInstallation::configurationResolvesTheFolders() {
+    QVERIFY(m_progress.size() >= 8);
+    const QString root = folder(QStringLiteral("demo")) + QLatin1Char('/');
+    shell::SuiteLocation location;
+    location.baseFolder = folder(QStringLiteral("demo"));
+    location.programFolder = folder(QStringLiteral("demo"));
+    const shell::SuiteConfig config(location);
+    QCOMPARE(config.iniPath(), m_summary.vornIni);
+    const shell::VornSettings settings = config.read();
+    QCOMPARE(settings.ano, QStringLiteral("2019"));
+    QCOMPARE(settings.dll, QStringLiteral("fbclient.dll"));
+    QVERIFY(!settings.serverInstallation());
+    QCOMPARE(settings.terminalServices, QStringLiteral("N"));
+    QCOMPARE(settings.blocoNotas, QString());
+    QCOMPARE(config.SuiteFolder(QStringLiteral("D")), root + QStringLiteral("ARQ2019/"));
+    QCOMPARE(config.SuiteFolder(QStringLiteral("B")), root + QStringLiteral("ARQ2019/"));
+    QCOMPARE(config.SuiteFolder(QStringLiteral("BA")), root + QStringLiteral("ARQ2018/"));
+    QCOMPARE(config.SuiteFolder(QStringLiteral("TD")), root + QStringLiteral("TABDEF/"));
+    QCOMPARE(config.SuiteFolder(QStringLiteral("TB")), root + QStringLiteral("TABDEF/"));
+    QVERIFY(QFileInfo::exists(root + QStringLiteral("ARQ2019/TCEPIPARAM.ini")));
+    QCOMPARE(QFileInfo(root + QStringLiteral("ARQ2019/TCEPIPARAM.ini")).size(), 0);
+}
+
+void TestDemoInstallation::connectionsOpenWithoutAMessage() {
+    shell::SuiteLocation location;
+    location.baseFolder = folder(QStringLiteral("demo"));
+    location.programFolder = folder(QStringLiteral("demo"));
+    test::ScriptedInteraction ui;
+    shell::Tdm tdm(shell::SuiteConfig(location), ui);
+    tdm.DataModuleCreate();
+    QCOMPARE(tdm.workingYear(), QStringLiteral("2019"));
+    QCOMPARE(tdm.Conexao().params().database, m_summary.yearDatabase);
+    tdm.ConexaoAnt().open();
+    QCOMPARE(tdm.ConexaoAnt().scalar(QStringLiteral("SELECT MEXER FROM CADCLI")).toString(),
+             QStringLiteral("2018"));
+    QVERIFY(tdm.ConexaoAnt().scalar(QStringLiteral("SELECT COUNT(*) FROM TCEPI_AGENTEPOLITICO")).toInt() > 0);
+    QVERIFY(tdm.ConexaoAnt().scalar(QStringLiteral("SELECT COUNT(*) FROM TCEPI_GESTOR")).toInt() > 0);
+    QVERIFY(tdm.ConexaoAnt().scalar(QStringLiteral("SELECT COUNT(*) FROM TCEPI_ORDENADOR")).toInt() > 0);
+    tdm.ConexaoPCASP().open();
+    QCOMPARE(tdm.ConexaoPCASP().scalar(QStringLiteral("SELECT COUNT(*) FROM ESTADOS_PCASP")).toInt(), 27);
+    const db::Record client = tdm.qrCliente();
+    QCOMPARE(client.text(QStringLiteral("EST")), QStringLiteral("PI"));
+    QVERIFY(client.text(QStringLiteral("CLNT1")).contains(QStringLiteral("SÃO JOSÉ")));
+    QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.texts().join(QStringLiteral(" / "))));
+    tdm.closeAll();
+}
+
+void TestDemoInstallation::cataloguesLoad_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("columns");
+    QTest::addColumn<QList<int>>("widths");
+    QTest::addColumn<QString>("codeColumn");
+    QTest::addColumn<int>("codeLength");
+    QTest::newRow("resource sources")
+        << "TCEPI_FONTE_RECURSO_2019.XML" << QStringList{"CODIGO", "DESCRICAO", "IOC", "ANO"}
+        << QList<int>{25, 256, 1, 4} << "CODIGO" << 3;
+    QTest::newRow("sub-elements") << "TCEPI_SUBELEMDESP_2019.XML"
+                                  << QStringList{"ELEMENTO", "SUB", "DESCRICAO"} << QList<int>{256, 256, 256}
+                                  << "SUB" << 3;
+    QTest::newRow("application codes")
+        << "TCEPI_CODIGO_APLICACAO_2019.XML" << QStringList{"CODIGO", "DESCRICAO"} << QList<int>{25, 256}
+        << "CODIGO" << 3;
+    QTest::newRow("revenue codes") << "TCEPI_RECEITAORC_2019.XML" << QStringList{"CODIGO", "DESCRICAO"}
+                                   << QList<int>{256, 256} << "CODIGO" << 8;
+}
+
+void TestDemoInstallation::cataloguesLoad() {
+    QFETCH(QString, file);
+    QFETCH(QStringList, columns);
+    QFETCH(QList<int>, widths);
+    QFETCH(QString, codeColumn);
+    QFETCH(int, codeLength);
+    shell::SuiteLocation location;
+    location.baseFolder = folder(QStringLiteral("demo"));
+    const QString path = shell::SuiteConfig(location).SuiteFolder(QStringLiteral("TD")) + file;
+    const dataset::Table table = store::loadPacketFile(path);
+    QCOMPARE(table.fieldCount(), columns.size());
+    for (int i = 0; i < columns.size(); ++i) {
+        QCOMPARE(table.fields()[i].name, columns[i]);
+        QCOMPARE(table.fields()[i].width, widths[i]);
+    }
+    QVERIFY(table.rowCount() >= 8);
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    for (int row = 0; row < table.rowCount(); ++row) {
+        const QString code = table.text(row, codeColumn);
+        QCOMPARE(code.size(), codeLength);
+        QVERIFY2(digits.match(code).hasMatch(), qPrintable(code));
+        QVERIFY(!table.text(row, QStringLiteral("DESCRICAO")).isEmpty());
+    }
+    if (table.hasField(QStringLiteral("ANO")))
+        QCOMPARE(table.text(0, QStringLiteral("ANO")), QStringLiteral("2019"));
+}
+
+void TestDemoInstallation::recordKindsSelectRows_data() {
+    QTest::addColumn<QString>("label");
+    // January of the city hall (entity 1), as the corpus writes its examples.
+    QTest::newRow("Orcamento") << "budget laws record";
+    QTest::newRow("UnidadeOrcamentaria") << "budget units record in january";
+    QTest::newRow("Programa") << "programmes record in january";
+    QTest::newRow("Acao") << "actions record in january";
+    QTest::newRow("CadastroContaBancaria") << "bank accounts record in january";
+    QTest::newRow("Decreto") << "decrees record";
+    QTest::newRow("ConciliacaoBancaria") << "reconciliation lines to record";
+    QTest::newRow("Fornecedor") << "creditors to record in january";
+    QTest::newRow("AgentePolitico") << "political agents record in january";
+    QTest::newRow("Ordenador") << "authorizing officers record";
+    QTest::newRow("Gestor") << "unit managers record";
+    QTest::newRow("LancamentoContabil") << "entries of a month";
+    QTest::newRow("LancamentoContabil histories") << "entry histories of the period";
+    QTest::newRow("LancamentoContabilItem sections") << "sections of the entries of a month";
+    QTest::newRow("Empenho") << "commitments record";
+    QTest::newRow("Retencao") << "withholdings record";
+    QTest::newRow("RestosApagar") << "carry-overs record in january";
+    // The closing months.
+    QTest::newRow("RestosApagar month 13") << "carry-overs record at year end";
+    QTest::newRow("ConciliacaoBancaria month 13") << "reconciliation lines to record at year end";
+    QTest::newRow("LancamentoContabil month 13") << "entries of the closing month";
+    QTest::newRow("LancamentoContabil month 14") << "entries of the consolidation month";
+    // A later month sends what was created in it.
+    QTest::newRow("UnidadeOrcamentaria later month") << "budget units record in a later month";
+    QTest::newRow("CadastroContaBancaria later month") << "bank accounts record in a later month";
+    QTest::newRow("AgentePolitico later month") << "political agents record in a later month";
+}
+
+void TestDemoInstallation::recordKindsSelectRows() {
+    QFETCH(QString, label);
+    QString sql = corpusSql(label);
+    if (label == QLatin1String("authorizing officers record")) {
+        // The officers of the units in use, as the run lists them.
+        QStringList units;
+        for (const auto& row :
+             rowsOf(year(), corpusSql(QStringLiteral("units in use for the officers record"))))
+            units.append(row[0].toString());
+        QVERIFY(!units.isEmpty());
+        sql.replace(QStringLiteral("IN (01001,02001)"), QStringLiteral("IN (") + units.join(u',') + u')');
+    }
+    if (label.endsWith(QLatin1String("in a later month"))) {
+        // The corpus writes February; the demo creates its new unit and account in March.
+        sql.replace(QStringLiteral("01.02.2019"), QStringLiteral("01.03.2019"));
+        sql.replace(QStringLiteral("28.02.2019"), QStringLiteral("31.03.2019"));
+    }
+    try {
+        const auto rows = rowsOf(year(), sql);
+        QVERIFY2(!rows.isEmpty(), qPrintable(sql));
+    } catch (const db::DbError& error) {
+        QFAIL(qPrintable(error.message()));
+    }
+}
+
+void TestDemoInstallation::sectionsHaveLinesInJanuary_data() {
+    QTest::addColumn<int>("section");
+    QTest::addColumn<QStringList>("filled");
+    const QList<QPair<int, QStringList>> sections = {
+        {0, {"UG", "BALCO"}},
+        {1, {"FONGRUPO", "ISF"}},
+        {2, {"BANCO", "AGENCIA", "CONTA_XML", "DVCONTA_XML", "CONTA", "CONTA_TIPO", "TIPO_MOV"}},
+        {3, {"FORN_IDENT", "ISF"}},
+        {4, {"CODRE", "FONGRUPO"}},
+        {5, {"CODRE", "FONGRUPO"}},
+        {6, {"CODRE", "FONGRUPO"}},
+        {7, {"CDCATEC", "CODLO", "CDFUNCAO", "CDSUBFUNCAO", "CDPROGRAMA", "CDPROJATIV", "FONGRUPO"}},
+        {8, {"NUMEROATO", "CDCATEC", "CODLO", "CDFUNCAO", "CDPROGRAMA", "DECRETO_TIPOALT"}},
+        {9, {"CODLO", "NDOC"}},
+        {10, {"CODLO", "DATA_XML", "NDOC", "TIPO_MOV"}},
+        {11, {"CODLO", "DATA_XML", "NDOC", "NUMLIQ"}},
+        {12,
+         {"NDOC", "ORDPGSEQ", "VINGRUPO", "DATA_XML", "BANCO", "AGENCIA", "CONTA_XML", "FORN_IDENT", "NUMLIQ",
+          "CONTA"}},
+        {13, {"CODLO", "DTREF", "NDOC", "ANO_DOC", "NDOC_TIPO"}},
+        {14, {"DATA_XML", "NDOC", "ANO_DOC", "NDOC_TIPO"}},
+        {15, {"DATA_XML", "NDOC", "ANO_DOC", "NDOC_TIPO", "NUMLIQ"}},
+        {16,
+         {"NDOC", "ANO_DOC", "DATA_XML", "BANCO", "NUMLIQ", "ATO_DATA", "ORDPGSEQ", "NDOC_TIPO",
+          "FORN_IDENT"}},
+        {17, {"CODLO", "DATAE", "NDOC", "FORN_IDENT"}},
+        {18, {"ORGAORECEBEDOR"}},
+        {19, {"ORGAOCONCESSOR"}},
+        {20, {"NDOC", "ANO_DOC", "CODLO", "DATA_XML", "NUMLIQ"}},
+        {21, {"ISF"}},
+    };
+    for (const auto& [section, columns] : sections)
+        QTest::newRow(qPrintable(QStringLiteral("(%1)").arg(section))) << section << columns;
+}
+
+void TestDemoInstallation::sectionsHaveLinesInJanuary() {
+    QFETCH(int, section);
+    QFETCH(QStringList, filled);
+    const bool twoVariants = section == 11 || section == 15 || section == 16;
+    QString sql = corpusSql(QStringLiteral("current-account section type %1%2")
+                                .arg(section)
+                                .arg(twoVariants ? QStringLiteral(" from 2016") : QString()));
+    // The writers' query for one entry, widened to the whole of January of the city hall.
+    const QString from =
+        QStringLiteral("FROM CONDIA_TCE INNER JOIN CONPLA_TCE ON CONPLA_TCE.BALCO = CONDIA_TCE.BALCO");
+    QVERIFY(sql.contains(from));
+    QVERIFY(sql.contains(QStringLiteral("(CONDIA_TCE.SEQ_SAGRES = 15)")));
+    sql.replace(from, from + QStringLiteral(" INNER JOIN TABEMPRESA ON TABEMPRESA.EMPRESA = CONDIA_TCE.UG"));
+    sql.replace(QStringLiteral("(CONDIA_TCE.SEQ_SAGRES = 15)"), January);
+    db::ResultSet rows = year().query(sql);
+    int withValue = 0;
+    int complete = 0;
+    while (rows.next()) {
+        if (rows.decimal(QStringLiteral("VALOR")).rounded(2).isZero())
+            continue;
+        ++withValue;
+        bool all = true;
+        for (const QString& column : filled)
+            all = all && !rows.text(column).trimmed().isEmpty();
+        if (all)
+            ++complete;
+    }
+    QVERIFY2(withValue > 0, qPrintable(sql));
+    QVERIFY2(complete > 0, qPrintable(filled.join(u',')));
+}
+
+void TestDemoInstallation::ledgerIsClosedAndConsolidated() {
+    // Every month has its lines, and the 31st of December the closing and the consolidation.
+    const auto months =
+        rowsOf(year(), QStringLiteral("SELECT EXTRACT(MONTH FROM DATAE), COUNT(*) FROM CONDIA_TCE "
+                                      "WHERE IE < 32 GROUP BY 1 ORDER BY 1"));
+    QCOMPARE(months.size(), 12);
+    for (const auto& month : months)
+        QVERIFY2(month[1].toLongLong() >= 1000, qPrintable(month[0].toString()));
+    for (const int ie : {32, 33, 34}) {
+        const QVariant count = year().scalar(
+            QStringLiteral("SELECT COUNT(*) FROM CONDIA_TCE WHERE IE = ? AND DATAE = '31.12.2019'"), {ie});
+        QVERIFY2(count.toLongLong() > 0, qPrintable(QString::number(ie)));
+    }
+    QVERIFY(!rowsOf(year(), corpusSql(QStringLiteral("diary closed at year end"))).isEmpty());
+    QCOMPARE(year()
+                 .scalar(QStringLiteral("SELECT COUNT(*) FROM CONDIA_TCE WHERE SEQ_SAGRES IS NULL"))
+                 .toLongLong(),
+             0);
+    // One SEQ_SAGRES per entry across the year: an entry lies in one entity and one date.
+    QCOMPARE(year()
+                 .scalar(QStringLiteral(
+                     "SELECT COUNT(*) FROM (SELECT SEQ_SAGRES FROM CONDIA_TCE GROUP BY SEQ_SAGRES "
+                     "HAVING COUNT(DISTINCT UG) > 1 OR COUNT(DISTINCT DATAE) > 1 "
+                     "OR COUNT(DISTINCT IE) > 1 OR COUNT(DISTINCT DISCRI) > 1)"))
+                 .toLongLong(),
+             0);
+}
+
+void TestDemoInstallation::entriesBalance() {
+    QCOMPARE(year()
+                 .scalar(QStringLiteral(
+                     "SELECT COUNT(*) FROM (SELECT SEQ_SAGRES FROM CONDIA_TCE GROUP BY SEQ_SAGRES "
+                     "HAVING SUM(DEBIT) <> SUM(CREDI))"))
+                 .toLongLong(),
+             0);
+    // The entries query of the accounting file gives one row per entry (one unit per entry).
+    QString sql = corpusSql(QStringLiteral("entries of a month"));
+    sql.replace(QStringLiteral("(A.DATAE >= '01.01.2019' AND A.DATAE <= '31.01.2019')"),
+                QStringLiteral("(A.DATAE >= '01.01.2019' AND A.DATAE <= '31.12.2019')"));
+    QSet<qlonglong> seen;
+    for (const auto& row : rowsOf(year(), sql)) {
+        QVERIFY2(!seen.contains(row[0].toLongLong()), qPrintable(row[0].toString()));
+        seen.insert(row[0].toLongLong());
+    }
+    QVERIFY(seen.size() > 1000);
+}
+
+void TestDemoInstallation::checksFindNothingToStopTheRun_data() {
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    const QString none;
+    QTest::newRow("one authorizing officer per unit") << "units with more than one officer" << none << none;
+    QTest::newRow("payments apportioned") << "payments without apportionment" << none << none;
+    QTest::newRow("payment orders apportioned") << "payment orders without apportionment" << none << none;
+    QTest::newRow("apportionment equal to payments")
+        << "apportionment differing from payments" << none << none;
+    QTest::newRow("every entry identified")
+        << "routine entries without sagres number in a month" << none << none;
+    QTest::newRow("every closing entry identified")
+        << "routine entries without sagres number in the closing month" << none << none;
+    QTest::newRow("every consolidation entry identified")
+        << "routine entries without sagres number in the consolidation month" << none << none;
+    QTest::newRow("fichas equal to the budget") << "budget records differing from the budget" << none << none;
+    QTest::newRow("appropriations equal to the budget")
+        << "budget records with differing appropriation" << none << none;
+    QTest::newRow("categories related") << "economic categories without court code" << none << none;
+    QTest::newRow("cash account classified") << "cash account classification check" << none << none;
+    QTest::newRow("revenue and expense balanced per source")
+        << "revenue and expense per funding source" << none << none;
+    QTest::newRow("revenue and expense balanced per source, consolidated")
+        << "revenue and expense per funding source"
+        << "(T.EMPRESA IN (0,1))"
+        << "(T.EMPRESA IN (1,3) OR T.EMPRESA IS NULL)";
+    QTest::newRow("carried-over units exist")
+        << "carry-over commitments with missing unit report" << none << none;
+}
+
+void TestDemoInstallation::checksFindNothingToStopTheRun() {
+    QFETCH(QString, label);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QString sql = corpusSql(label);
+    if (!from.isEmpty()) {
+        QVERIFY(sql.contains(from));
+        sql.replace(from, to);
+    }
+    const auto rows = rowsOf(year(), sql);
+    QVERIFY2(rows.isEmpty(), qPrintable(QStringLiteral("%1 rows: ").arg(rows.size()) + sql));
+}
+
+void TestDemoInstallation::budgetUnitsAreNotDuplicated_data() {
+    QTest::addColumn<QString>("label");
+    QTest::newRow("city hall") << "duplicate budget units check";
+    QTest::newRow("management unit") << "duplicate budget units check consolidated";
+}
+
+void TestDemoInstallation::budgetUnitsAreNotDuplicated() {
+    QFETCH(QString, label);
+    QString previous;
+    const auto rows = rowsOf(year(), corpusSql(label));
+    QVERIFY(!rows.isEmpty());
+    for (const auto& row : rows) {
+        QVERIFY2(row[0].toString() != previous, qPrintable(previous));
+        previous = row[0].toString();
+    }
+    // The registries the run requires, and the entity type and script version it checks.
+    for (const char* registry :
+         {"political agents registered", "authorizing officers registered", "unit managers registered"})
+        QVERIFY(year().scalar(corpusSql(QString::fromLatin1(registry))).toLongLong() > 0);
+    QVERIFY(!year().scalar(corpusSql(QStringLiteral("export entity type"))).toString().trimmed().isEmpty());
+    QVERIFY(year().scalar(corpusSql(QStringLiteral("export database script version"))).toLongLong() > 7210);
+    QVERIFY(!rowsOf(year(), corpusSql(QStringLiteral("export diary and events versions"))).isEmpty());
+    QVERIFY(!rowsOf(year(), corpusSql(QStringLiteral("export diary versions of december"))).isEmpty());
+}
+
+void TestDemoInstallation::deliberateProblems_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("bank account without court type")
+        << "SELECT COUNT(*) FROM DESCON WHERE CLASSPI IS NULL AND EMPRESA = 1" << 1;
+    QTest::newRow("political agent of type 6")
+        << "SELECT COUNT(*) FROM TCEPI_AGENTEPOLITICO WHERE TIPO = '6' AND DATA <= '31.01.2019'" << 1;
+    QTest::newRow("unit without authorizing officer, with commitments in January")
+        << "SELECT COUNT(DISTINCT D.CODLO) FROM DESPES P INNER JOIN DESDIS D ON D.FICHA = P.FICHA WHERE "
+           "D.EXTRA = 'N' AND P.DATAE <= '31.01.2019' AND P.DATAE >= '01.01.2019' AND D.EMPRESA = 1 AND NOT "
+           "EXISTS (SELECT 1 FROM TCEPI_ORDENADOR O WHERE O.UNIDADE = D.CODLO AND P.DATAE BETWEEN O.DTINI "
+           "AND "
+           "O.DTFIM)"
+        << 1;
+    QTest::newRow("commitment whose sub-element is looked up in the catalogue")
+        << "SELECT COUNT(*) FROM DESPES P INNER JOIN TABCATEC T ON T.CATEC = P.CATEC WHERE P.DATAE <= "
+           "'31.01.2019' AND P.DATAE >= '01.01.2019' AND COALESCE(SUBSTRING(T.COD_TCE FROM 11 FOR 2), '') = "
+           "''"
+        << 1;
+    QTest::newRow("asset line without surplus indicator")
+        << "SELECT COUNT(*) FROM CONDIA_TCE C INNER JOIN CONPLA_TCE P ON P.BALCO = C.BALCO WHERE C.UG = 1 "
+           "AND "
+           "C.DATAE <= '31.01.2019' AND C.BALCO LIKE '1%' AND COALESCE(C.ISF, P.IDENTIFICADOR_SUP_FINAN) NOT "
+           "IN "
+           "('F', 'P')"
+        << 1;
+    QTest::newRow("supplier registered twice")
+        << "SELECT COUNT(*) FROM (SELECT A.INSMF FROM DESFOR A WHERE NOT A.INSMF IS NULL GROUP BY A.INSMF "
+           "HAVING COUNT(*) > 1)"
+        << 1;
+    QTest::newRow("company without document, committed in January")
+        << "SELECT COUNT(*) FROM DESPES P INNER JOIN DESFOR F ON F.CODIF = P.CODIF WHERE F.INSMF = '' AND "
+           "F.CODTIP = '02' AND P.DATAE >= '01.01.2019' AND P.DATAE <= '31.01.2019'"
+        << 1;
+    QTest::newRow("supplier name too short, committed in January")
+        << "SELECT COUNT(*) FROM DESPES P INNER JOIN DESFOR F ON F.CODIF = P.CODIF WHERE CHAR_LENGTH(F.NOME) "
+           "< 10 "
+           "AND P.DATAE >= '01.01.2019' AND P.DATAE <= '31.01.2019'"
+        << 1;
+}
+
+void TestDemoInstallation::deliberateProblems() {
+    QFETCH(QString, sql);
+    QFETCH(int, expected);
+    QCOMPARE(year().scalar(sql).toInt(), expected);
+}
+
+void TestDemoInstallation::documentsAreValidButTheDeliberateOne() {
+    QStringList invalid;
+    for (const auto& row : rowsOf(year(), QStringLiteral("SELECT NOME, INSMF, CODTIP FROM DESFOR "
+                                                         "WHERE COALESCE(INSMF, '') <> ''"))) {
+        const QString document = row[1].toString();
+        const bool valid = row[2].toString() == QLatin1String("01") ? exportrun::isValidCpf(document)
+                                                                    : exportrun::isValidCnpj(document);
+        if (!valid)
+            invalid.append(row[0].toString());
+    }
+    QCOMPARE(invalid, QStringList{QStringLiteral("RAIMUNDO NONATO DA SILVA FILHO")});
+    for (const auto& row :
+         rowsOf(year(), QStringLiteral("SELECT CGC FROM TABEMPRESA UNION ALL SELECT CGC FROM CADCLI")))
+        QVERIFY2(exportrun::isValidCnpj(row[0].toString()), qPrintable(row[0].toString()));
+    for (const auto& row : rowsOf(year(), QStringLiteral("SELECT CPF FROM TCEPI_AGENTEPOLITICO")))
+        QVERIFY2(exportrun::isValidCpf(row[0].toString()), qPrintable(row[0].toString()));
+    // The masks the suite keeps.
+    static const QRegularExpression cpfMask(QStringLiteral("^[0-9]{3}\\.[0-9]{3}\\.[0-9]{3}-[0-9]{2}$"));
+    static const QRegularExpression cnpjMask(
+        QStringLiteral("^[0-9]{2}\\.[0-9]{3}\\.[0-9]{3}/[0-9]{4}-[0-9]{2}$"));
+    for (const auto& row :
+         rowsOf(year(), QStringLiteral("SELECT INSMF, CODTIP FROM DESFOR WHERE INSMF <> ''"))) {
+        const QRegularExpression& mask = row[1].toString() == QLatin1String("01") ? cpfMask : cnpjMask;
+        QVERIFY2(mask.match(row[0].toString()).hasMatch(), qPrintable(row[0].toString()));
+    }
+}
+
+void TestDemoInstallation::revenueCodeMissingFromTheCatalogue() {
+    const dataset::Table catalogue = store::loadPacketFile(
+        QDir(m_summary.tabdefFolder).filePath(QStringLiteral("TCEPI_RECEITAORC_2019.XML")));
+    QStringList missing;
+    for (const auto& row : rowsOf(year(), corpusSql(QStringLiteral("revenue relationship check")))) {
+        QString digits = row[0].toString();
+        digits.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+        if (catalogue.locate(QStringLiteral("CODIGO"), digits) < 0)
+            missing.append(digits);
+    }
+    QCOMPARE(missing, QStringList{QStringLiteral("17219999")});
+}
+
+void TestDemoInstallation::sameArgumentsGiveTheSameData() {
+    demo::DemoOptions options;
+    options.folder = folder(QStringLiteral("again"));
+    const demo::DemoSummary again = demo::DemoInstallation(options).create();
+    const QList<QPair<QString, QString>> databases = {
+        {m_summary.yearDatabase, again.yearDatabase},
+        {m_summary.previousYearDatabase, again.previousYearDatabase},
+        {m_summary.rulesDatabase, again.rulesDatabase},
+    };
+    for (const auto& [first, second] : databases) {
+        db::Connection a(local(first));
+        db::Connection b(local(second));
+        const QStringList tables = userTables(a);
+        QCOMPARE(userTables(b), tables);
+        for (const QString& table : tables) {
+            const QStringList left = dumpTable(a, table);
+            const QStringList right = dumpTable(b, table);
+            QCOMPARE(right.size(), left.size());
+            for (int i = 0; i < left.size(); ++i) {
+                if (left[i] != right[i])
+                    QFAIL(qPrintable(QStringLiteral("%1 row %2 differs:\n%3\n%4")
+                                         .arg(table)
+                                         .arg(i)
+                                         .arg(left[i], right[i])));
+            }
+        }
+        a.close();
+        b.close();
+    }
+    for (const QString& catalogue : m_summary.catalogues) {
+        QFile left(QDir(m_summary.tabdefFolder).filePath(catalogue));
+        QFile right(QDir(again.tabdefFolder).filePath(catalogue));
+        QVERIFY(left.open(QIODevice::ReadOnly) && right.open(QIODevice::ReadOnly));
+        QCOMPARE(right.readAll(), left.readAll());
+    }
+}
+
+void TestDemoInstallation::badOptionsAreRefused_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("yearText");
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("folder under a file") << "blocker/demo"
+                                         << "2019" << 1 << "Não é possível criar a pasta";
+    QTest::newRow("year of two digits") << "bad"
+                                        << "19" << 1 << "quatro dígitos";
+    QTest::newRow("year with a letter") << "bad"
+                                        << "20x9" << 1 << "quatro dígitos";
+    QTest::newRow("year out of range") << "bad"
+                                       << "1999" << 1 << "fora do intervalo";
+    QTest::newRow("scale zero") << "bad"
+                                << "2019" << 0 << "Escala inválida";
+    QTest::newRow("scale negative") << "bad"
+                                    << "2019" << -1 << "Escala inválida";
+    QTest::newRow("no folder") << ""
+                               << "2019" << 1 << "--dir";
+    QTest::newRow("folder that is not empty") << "occupied"
+                                              << "2019" << 1 << "não está vazia";
+    QTest::newRow("VORN_8 inside the path") << "VORN_8/inner"
+                                            << "2019" << 1 << "VORN_8";
+}
+
+void TestDemoInstallation::badOptionsAreRefused() {
+    QFETCH(QString, target);
+    QFETCH(QString, yearText);
+    QFETCH(int, scale);
+    QFETCH(QString, message);
+    QTemporaryDir place;
+    QVERIFY(place.isValid());
+    QFile blocker(QDir(place.path()).filePath(QStringLiteral("blocker")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QVERIFY(QDir(place.path()).mkpath(QStringLiteral("occupied")));
+    QFile note(QDir(place.path()).filePath(QStringLiteral("occupied/note.txt")));
+    QVERIFY(note.open(QIODevice::WriteOnly));
+    note.close();
+    const QStringList before =
+        QDir(place.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+
+    demo::DemoOptions options;
+    options.folder = target.isEmpty() ? QString() : QDir(place.path()).filePath(target);
+    options.year = yearText;
+    options.scale = scale;
+    try {
+        demo::DemoInstallation(options).create();
+        QFAIL("the options were accepted");
+    } catch (const demo::DemoError& error) {
+        QVERIFY2(error.message().contains(message), qPrintable(error.message()));
+        QVERIFY(!error.message().contains(u'\n'));
+        QCOMPARE(error.kind(), demo::DemoError::Kind::Usage);
+    }
+    QCOMPARE(QDir(place.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+    QCOMPARE(QDir(QDir(place.path()).filePath(QStringLiteral("occupied"))).entryList(QDir::Files),
+             QStringList{QStringLiteral("note.txt")});
+}
+
+void TestDemoInstallation::existingInstallationNeedsForce() {
+    demo::DemoOptions options;
+    options.folder = folder(QStringLiteral("again"));
+    if (!QFileInfo::exists(QDir(options.folder).filePath(QStringLiteral("VORN.INI"))))
+        QSKIP("needs the installation of sameArgumentsGiveTheSameData");
+    QFile marker(QDir(options.folder).filePath(QStringLiteral("ARQ2019/LOG_DE_OUTRA_EXPORTACAO.XML")));
+    QVERIFY(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    try {
+        demo::DemoInstallation(options).create();
+        QFAIL("an existing installation was replaced without --force");
+    } catch (const demo::DemoError& error) {
+        QVERIFY2(error.message().contains(QStringLiteral("--force")), qPrintable(error.message()));
+    }
+    QVERIFY(marker.exists());
+
+    options.force = true;
+    const demo::DemoSummary replaced = demo::DemoInstallation(options).create();
+    QVERIFY(!marker.exists());
+    QVERIFY(QFileInfo::exists(replaced.yearDatabase));
+    QVERIFY(QFileInfo::exists(replaced.vornIni));
+    const QStringList siblings = QDir(m_root.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& sibling : siblings)
+        QVERIFY2(!sibling.contains(QStringLiteral(".tmp-")) && !sibling.contains(QStringLiteral(".old-")),
+                 qPrintable(sibling));
+}
+
+void TestDemoInstallation::commandLine_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("help") << QStringList{"--help"} << 0 << "--scale";
+    QTest::newRow("no folder") << QStringList{} << 2 << "--dir";
+    QTest::newRow("year of two digits")
+        << QStringList{"--dir", "@/x", "--year", "19"} << 2 << "quatro dígitos";
+    QTest::newRow("scale not a number")
+        << QStringList{"--dir", "@/x", "--scale", "muitos"} << 2 << "Escala inválida";
+    QTest::newRow("scale zero") << QStringList{"--dir", "@/x", "--scale", "0"} << 2 << "Escala inválida";
+    QTest::newRow("unknown option") << QStringList{"--dir", "@/x", "--size", "3"} << 2 << "size";
+    QTest::newRow("existing installation") << QStringList{"--dir", "@demo"} << 2 << "--force";
+}
+
+void TestDemoInstallation::commandLine() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    const QString program =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/../src/apps/tcepi-sagres/tcepi-sagres");
+    if (!QFileInfo::exists(program))
+        QSKIP("the command line is not built beside the tests");
+    for (QString& argument : arguments) {
+        if (argument.startsWith(u'@'))
+            argument = folder(argument.mid(1));
+    }
+    QProcess process;
+    process.start(program, QStringList{QStringLiteral("demo")} + arguments);
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitCode(), exitCode);
+    const QString out =
+        QString::fromUtf8(exitCode == 0 ? process.readAllStandardOutput() : process.readAllStandardError());
+    QVERIFY2(out.contains(message), qPrintable(out));
+    if (exitCode != 0)
+        QCOMPARE(out.trimmed().count(u'\n'), 0);
+}
+
+QTEST_GUILESS_MAIN(TestDemoInstallation)
+#include "test_demo_installation.moc"
