@@ -1,5 +1,9 @@
 #include "ScriptedInteraction.h"
 
+#include "reports/PdfExport.h"
+#include "reports/ReportDocument.h"
+
+#include <QCoreApplication>
 #include <stdexcept>
 
 namespace tcepi::test {
@@ -28,6 +32,25 @@ void ScriptedInteraction::processPendingInput() {
     ++m_pendingCalls;
     if (m_onPending)
         m_onPending();
+}
+
+void ScriptedInteraction::showReport(reports::Report& report) {
+    recordReport(report, false);
+}
+
+void ScriptedInteraction::printReport(reports::Report& report) {
+    recordReport(report, true);
+}
+
+void ScriptedInteraction::recordReport(reports::Report& report, bool printed) {
+    const reports::ReportDocument document(report);
+    ReportCall call{printed, report.name, report.title, document.pageCount(), {}};
+    if (!m_reportFolder.isEmpty()) {
+        call.pdfPath = reports::uniqueReportPath(m_reportFolder, report.title);
+        reports::ExportReportToPdf(document, QStringLiteral("PDF"), call.pdfPath,
+                                   reports::PdfOptions::fromSettings(QCoreApplication::applicationDirPath()));
+    }
+    m_reports.append(call);
 }
 
 QStringList ScriptedInteraction::texts() const {

@@ -30,6 +30,8 @@ public:
     int choose(const QString& caption, const QString& text, shell::MessageIcon icon,
                const QStringList& buttons, int defaultButton) override;
     void processPendingInput() override;
+    void showReport(reports::Report& report) override;
+    void printReport(reports::Report& report) override;
 
     // Answers for the next questions, in order.
     void answer(shell::Answer next) { m_answers.append(QVariant::fromValue(static_cast<int>(next))); }
@@ -44,12 +46,29 @@ public:
     int pendingCalls() const { return m_pendingCalls; }
     int unusedAnswers() const { return static_cast<int>(m_answers.size() + m_choices.size()); }
 
+    // Reports shown or printed: each is prepared (so a bad definition fails the test here) and
+    // recorded with its page count; with a folder set it is also written there as a PDF, named
+    // after its title, so that a test can read its text.
+    struct ReportCall {
+        bool printed = false; // printReport (true) or showReport (false)
+        QString name;
+        QString title;
+        int pageCount = 0;
+        QString pdfPath; // empty when no folder was set
+    };
+    void renderReportsTo(const QString& folder) { m_reportFolder = folder; }
+    const QList<ReportCall>& reports() const { return m_reports; }
+
 private:
     QList<Message> m_messages;
     QList<QVariant> m_answers;
     QList<int> m_choices;
     std::function<void()> m_onPending;
     int m_pendingCalls = 0;
+    QString m_reportFolder;
+    QList<ReportCall> m_reports;
+
+    void recordReport(reports::Report& report, bool printed);
 };
 
 const char* iconName(shell::MessageIcon icon);

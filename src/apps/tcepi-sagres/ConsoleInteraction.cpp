@@ -1,5 +1,8 @@
 #include "ConsoleInteraction.h"
 
+#include "reports/PdfExport.h"
+
+#include <QDir>
 #include <QTextStream>
 #include <cstdio>
 
@@ -61,4 +64,24 @@ int ConsoleInteraction::choose(const QString& caption, const QString& text, Mess
                                                      : QString())
           << Qt::endl;
     return choice;
+}
+
+QString ConsoleInteraction::reportFolder() const {
+    return m_reportFolder.isEmpty() ? QDir::currentPath() : m_reportFolder;
+}
+
+QString ConsoleInteraction::writeReport(tcepi::reports::Report& report) {
+    const QString path = tcepi::reports::uniqueReportPath(reportFolder(), report.title);
+    tcepi::reports::ExportReportToPdf(report, QStringLiteral("PDF"), path);
+    m_written.append(path);
+    out() << QDir::toNativeSeparators(path) << Qt::endl;
+    return path;
+}
+
+void ConsoleInteraction::showReport(tcepi::reports::Report& report) {
+    writeReport(report);
+}
+
+void ConsoleInteraction::printReport(tcepi::reports::Report& report) {
+    writeReport(report);
 }

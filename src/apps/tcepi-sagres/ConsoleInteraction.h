@@ -2,15 +2,23 @@
 
 #include "shell/UserInteraction.h"
 
+#include <QStringList>
 #include <optional>
 
 // The command line's side of the user-interaction seam: messages are printed (errors and
 // warnings on standard error, one message per block), questions are answered by the --answer
-// option or, without it, by the question's default.
+// option or, without it, by the question's default. Reports, shown or printed, are written as PDF
+// files in the report folder (the current directory unless set), named after their titles, and
+// the path written is printed on standard output. Writing a report needs a QGuiApplication (the
+// offscreen platform serves when there is no display).
 class ConsoleInteraction : public tcepi::shell::UserInteraction {
 public:
     void setAnswer(std::optional<bool> yes) { m_answer = yes; }
     void setQuiet(bool quiet) { m_quiet = quiet; }
+    void setReportFolder(const QString& folder) { m_reportFolder = folder; }
+    QString reportFolder() const;
+    // The PDF files written so far, in order.
+    const QStringList& reportsWritten() const { return m_written; }
 
     void inform(const QString& caption, const QString& text, tcepi::shell::MessageIcon icon) override;
     tcepi::shell::Answer ask(const QString& caption, const QString& text, tcepi::shell::MessageIcon icon,
@@ -18,11 +26,17 @@ public:
     int choose(const QString& caption, const QString& text, tcepi::shell::MessageIcon icon,
                const QStringList& buttons, int defaultButton) override;
     void processPendingInput() override {}
+    void showReport(tcepi::reports::Report& report) override;
+    void printReport(tcepi::reports::Report& report) override;
 
     // The suite's messages use "\r" for line breaks; a terminal wants "\n".
     static QString plain(const QString& text);
 
 private:
+    QString writeReport(tcepi::reports::Report& report);
+
     std::optional<bool> m_answer;
     bool m_quiet = false;
+    QString m_reportFolder;
+    QStringList m_written;
 };

@@ -3,6 +3,8 @@
 #include "Documents.h"
 #include "db/ResultSet.h"
 #include "pcasp/IPCASP.h"
+#include "reports/CommonParts.h"
+#include "reports/RelErro.h"
 #include "shell/Tdm.h"
 #include "store/DataPacket.h"
 
@@ -104,6 +106,17 @@ void TudmGeral::resetErrorList() {
 
 void TudmGeral::saveErrorList() const {
     store::savePacketFile(cdsXML_Erros, logErrosPath());
+}
+
+void TudmGeral::ImprimirErros() {
+    Table errors = store::loadPacketFile(logErrosPath());
+    errors.sort({QStringLiteral("SEQ"), QStringLiteral("ID")});
+    const db::Record header = m_tdm.cdsCabRel();
+    QString year = header.text(QStringLiteral("MEXER")).trimmed();
+    if (year.isEmpty())
+        year = m_tdm.workingYear();
+    reports::Report report = reports::RelErro(errors, header, year, reports::clientLogo(m_tdm.Conexao()));
+    m_tdm.ui().printReport(report);
 }
 
 Table TudmGeral::newDeveloperLog() {

@@ -128,6 +128,10 @@ public:
     // Deletes LOG_ERROS.XML, defines the list anew and saves it empty; clears the flag.
     void resetErrorList();
     void saveErrorList() const;
+    // "Imprimir Erros": reloads LOG_ERROS.XML, orders it by SEQ then ID and prints the report
+    // RelErro (the client's header, the working year, one block per error) through the
+    // user-interaction seam.
+    void ImprimirErros();
 
     // ---- Developer entry log (developer mode only).
     dataset::Table cdsTEMP;

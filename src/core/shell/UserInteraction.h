@@ -4,6 +4,10 @@
 #include <QStringList>
 #include <stdexcept>
 
+namespace tcepi::reports {
+struct Report;
+}
+
 namespace tcepi::shell {
 
 enum class MessageIcon { None, Information, Warning, Error, Question };
@@ -33,6 +37,15 @@ public:
 
     // Lets the front end handle pending input (repaint, the Cancel button of a running export).
     virtual void processPendingInput() = 0;
+
+    // A report for the user to look at: the desktop opens the preview (from which the user may
+    // print or save it), the command line writes it as a PDF file in its report folder.
+    // The report is prepared here: a definition that does not fit its data throws
+    // reports::ReportDefinitionError before anything is shown.
+    virtual void showReport(reports::Report& report) = 0;
+    // A report to print: the desktop asks for the printer with the system's print dialog, the
+    // command line writes a PDF file.
+    virtual void printReport(reports::Report& report) = 0;
 };
 
 // Ends the program after a message that says so (a missing database, a deadlock). Thrown

@@ -1,5 +1,7 @@
 #include "MessageBoxInteraction.h"
 
+#include "reports/ReportPreviewDialog.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -103,6 +105,16 @@ int MessageBoxInteraction::choose(const QString& caption, const QString& text, s
 
 void MessageBoxInteraction::processPendingInput() {
     QApplication::processEvents();
+}
+
+void MessageBoxInteraction::showReport(reports::Report& report) {
+    ReportPreviewDialog preview(reports::ReportDocument(report), m_parent);
+    preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
+    preview.exec();
+}
+
+void MessageBoxInteraction::printReport(reports::Report& report) {
+    ReportPreviewDialog::printWithDialog(reports::ReportDocument(report), m_parent);
 }
 
 } // namespace tcepi::ui

@@ -1,0 +1,46 @@
+#include "RelErro.h"
+
+#include "CommonParts.h"
+
+namespace tcepi::reports {
+
+Report RelErro(const dataset::Table& errors, const db::Record& cabRel, const QString& workingYear,
+               const QImage& logo) {
+    Report report;
+    report.name = QStringLiteral("RelErro");
+    report.title = RelErroTitle;
+    report.page.paper = Paper::A4;
+    report.page.orientation = Orientation::Portrait;
+    report.page.marginsMm = QMarginsF(12, 10, 12, 12);
+    const double width = report.page.contentWidthMm();
+
+    dataset::Table sorted = errors;
+    sorted.sort({QStringLiteral("SEQ"), QStringLiteral("ID")});
+    Section& section = report.addSection(QStringLiteral("Erros"), sorted);
+
+    HeaderTexts header;
+    header.title = RelErroTitle;
+    header.rightInfo = QStringLiteral("Exercício: ") + workingYear;
+    header.logo = logo;
+    Band pageHeader = reportHeaderBand(cabRel, header, width);
+    pageHeader.heightMm += 2;
+    section.pageHeader = pageHeader;
+
+    const double size = 8.5;
+    const double id = width - 58;
+    Band detail(16.5);
+    detail.alternateShading = QColor(240, 240, 240);
+    detail.add(Element::label(QRectF(1, 1, 11, 4.5), QStringLiteral("TIPO: ")).bold().size(size));
+    detail.add(Element::field(QRectF(12, 1, id - 14, 4.5), QStringLiteral("TIPO")).size(size));
+    detail.add(Element::label(QRectF(id, 1, 7, 4.5), QStringLiteral("ID: ")).bold().size(size));
+    detail.add(Element::field(QRectF(id + 7, 1, width - id - 8, 4.5), QStringLiteral("ID")).size(size));
+    detail.add(Element::label(QRectF(1, 5.5, 11, 4.5), QStringLiteral("ERRO:")).bold().size(size));
+    detail.add(Element::field(QRectF(12, 5.5, width - 13, 4.5), QStringLiteral("ERRO")).size(size).wrap());
+    detail.add(Element::label(QRectF(1, 10, 18, 4.5), QStringLiteral("SOLUÇÃO: ")).bold().size(size));
+    detail.add(Element::field(QRectF(19, 10, width - 20, 4.5), QStringLiteral("SOLUCAO")).size(size).wrap());
+    detail.add(Element::line(QPointF(0, 15.5), QPointF(width, 15.5), 0.15).withColor(QColor(150, 150, 150)));
+    section.detail = detail;
+    return report;
+}
+
+} // namespace tcepi::reports
