@@ -108,8 +108,12 @@ int runExportCommand(const QStringList& arguments) {
         QStringLiteral("Resposta às perguntas da geração: yes ou no (padrão: no, isto é, "
                        "não interromper)."),
         QStringLiteral("yes|no"));
-    parser.addOptions(
-        {ini, month, entity, unit, consolidated, notConsolidated, accountant, manager, out, user, answer});
+    const QCommandLineOption reportsFolder(
+        QStringLiteral("reports"),
+        QStringLiteral("Pasta dos relatórios que a geração imprime (padrão: a pasta atual)."),
+        QStringLiteral("DIR"));
+    parser.addOptions({ini, month, entity, unit, consolidated, notConsolidated, accountant, manager, out,
+                       user, answer, reportsFolder});
     if (!parser.parse(arguments))
         return usageError(parser.errorText());
     if (parser.isSet(QStringLiteral("help"))) {
@@ -146,6 +150,8 @@ int runExportCommand(const QStringList& arguments) {
 
     ConsoleInteraction ui;
     ui.setAnswer(yes);
+    if (parser.isSet(reportsFolder))
+        ui.setReportFolder(QFileInfo(parser.value(reportsFolder)).absoluteFilePath());
     ConsoleProgress progress;
     try {
         shell::Tdm tdm(shell::SuiteConfig(shell::SuiteLocation::forProgram(parser.value(ini))), ui);

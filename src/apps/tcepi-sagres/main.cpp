@@ -2,19 +2,46 @@
 
 #include "ClientCommand.h"
 #include "DemoCommand.h"
+#include "ErrorsCommand.h"
 #include "ExitCodes.h"
+#include "ExportCommand.h"
 #include "db/Connection.h"
 
-#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
 #include <QTextStream>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace {
+
+// Headless sessions (CI, cron, ssh) have no runtime folder, and Qt then warns on
+// stderr, which scripts read as a second error line. Give it a private one.
+void ensureRuntimeFolder() {
+#ifdef Q_OS_UNIX
+    if (qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
+        return;
+    const QByteArray path =
+        QFile::encodeName(QDir::tempPath()) + "/tcepi-runtime-" + QByteArray::number(uint(::getuid()));
+    ::mkdir(path.constData(), 0700);
+    struct stat info {};
+    if (::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid() &&
+        (info.st_mode & 0077) == 0)
+        qputenv("XDG_RUNTIME_DIR", path);
+#endif
+}
 
 void printUsage(QTextStream& stream) {
     stream << "Uso: tcepi-sagres <comando> [opções]\n\n"
               "Comandos:\n"
               "  client   mostra o registro do cliente da base de dados do exercício\n"
-              "  demo     cria uma instalação de demonstração (município fictício do Piauí)\n\n"
+              "  demo     cria uma instalação de demonstração (município fictício do Piauí)\n"
+              "  export   gera os arquivos mensais do SAGRES\n"
+              "  errors   imprime em PDF a lista de erros da última exportação\n\n"
               "Use \"tcepi-sagres <comando> --help\" para as opções de cada comando.\n"
               "A configuração do sistema (VORN.INI) vem da opção --ini, da variável TCEPI_VORN_INI\n"
               "ou da pasta do programa.\n";
@@ -23,7 +50,12 @@ void printUsage(QTextStream& stream) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
+    // Reports measure and paint text, which needs the GUI part of Qt even without a screen.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY") &&
+        !qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    ensureRuntimeFolder();
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tcepi-sagres"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TCEPI_VERSION));
 
@@ -43,6 +75,12 @@ int main(int argc, char* argv[]) {
     } else if (command == QLatin1String("client")) {
         arguments[0] = arguments[0] + QStringLiteral(" client");
         code = runClientCommand(arguments);
+    } else if (command == QLatin1String("export")) {
+        arguments[0] = arguments[0] + QStringLiteral(" export");
+        code = runExportCommand(arguments);
+    } else if (command == QLatin1String("errors")) {
+        arguments[0] = arguments[0] + QStringLiteral(" errors");
+        code = runErrorsCommand(arguments);
     } else if (command == QLatin1String("demo")) {
         arguments[0] = arguments[0] + QStringLiteral(" demo");
         code = runDemoCommand(arguments);

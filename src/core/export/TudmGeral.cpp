@@ -94,7 +94,12 @@ QString TudmGeral::RESUMO_SOULUCAO(const QString& SOLUCAO) {
 }
 
 QString TudmGeral::logErrosPath() const {
-    return QDir(m_tdm.config().location().programFolder).filePath(QStringLiteral("LOG_ERROS.XML"));
+    // Beside the program, as the suite keeps it; TCEPI_LOG_FOLDER names another folder where the
+    // program's own is not writable (an installation shared by several users).
+    QString folder = qEnvironmentVariable("TCEPI_LOG_FOLDER");
+    if (folder.isEmpty())
+        folder = m_tdm.config().location().programFolder;
+    return QDir(folder).filePath(QStringLiteral("LOG_ERROS.XML"));
 }
 
 void TudmGeral::resetErrorList() {

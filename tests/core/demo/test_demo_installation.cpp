@@ -741,10 +741,8 @@ void TestDemoInstallation::commandLine() {
     QFETCH(QStringList, arguments);
     QFETCH(int, exitCode);
     QFETCH(QString, message);
-    const QString program =
-        QCoreApplication::applicationDirPath() + QStringLiteral("/../src/apps/tcepi-sagres/tcepi-sagres");
-    if (!QFileInfo::exists(program))
-        QSKIP("the command line is not built beside the tests");
+    const QString program = QStringLiteral(TCEPI_SAGRES_PATH);
+    QVERIFY2(QFileInfo::exists(program), "the command line is built with the tests");
     for (QString& argument : arguments) {
         if (argument.startsWith(u'@'))
             argument = folder(argument.mid(1));

@@ -1,0 +1,68 @@
+#include "ErrorsCommand.h"
+
+#include "ConsoleInteraction.h"
+#include "ExitCodes.h"
+#include "db/DbError.h"
+#include "export/TudmGeral.h"
+#include "reports/ReportError.h"
+#include "shell/ConfigError.h"
+#include "shell/Tdm.h"
+#include "store/DataPacket.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QTextStream>
+
+using namespace tcepi;
+
+int runErrorsCommand(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Imprime em PDF o relatório de erros da última exportação (LOG_ERROS.XML), em ordem "
+                       "de seção e chave."));
+    parser.addHelpOption();
+    const QCommandLineOption ini(QStringLiteral("ini"), QStringLiteral("Arquivo VORN.INI a usar."),
+                                 QStringLiteral("FILE"));
+    const QCommandLineOption out(QStringLiteral("out"),
+                                 QStringLiteral("Pasta onde o PDF será gravado (padrão: a pasta atual)."),
+                                 QStringLiteral("DIR"));
+    parser.addOptions({ini, out});
+    if (!parser.parse(arguments)) {
+        QTextStream(stderr) << "tcepi-sagres errors: " << parser.errorText() << Qt::endl;
+        return exitcode::Usage;
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        QTextStream(stdout) << parser.helpText();
+        return exitcode::Ok;
+    }
+    ConsoleInteraction ui;
+    if (parser.isSet(out))
+        ui.setReportFolder(QFileInfo(parser.value(out)).absoluteFilePath());
+    try {
+        shell::Tdm tdm(shell::SuiteConfig(shell::SuiteLocation::forProgram(parser.value(ini))), ui);
+        tdm.DataModuleCreate();
+        exportrun::TudmGeral geral(tdm, false);
+        if (!QFileInfo::exists(geral.logErrosPath())) {
+            QTextStream(stderr) << "Nenhuma lista de erros encontrada em " << geral.logErrosPath()
+                                << ": gere os arquivos primeiro." << Qt::endl;
+            return exitcode::Usage;
+        }
+        geral.ImprimirErros();
+        tdm.closeAll();
+        return exitcode::Ok;
+    } catch (const shell::ProgramTermination&) {
+        return exitcode::Usage;
+    } catch (const shell::ConfigError& error) {
+        QTextStream(stderr) << ConsoleInteraction::plain(error.message()) << Qt::endl;
+        return exitcode::Usage;
+    } catch (const db::DbError& error) {
+        QTextStream(stderr) << ConsoleInteraction::plain(error.message()) << Qt::endl;
+        return exitcode::Failure;
+    } catch (const store::PacketError& error) {
+        QTextStream(stderr) << ConsoleInteraction::plain(error.message()) << Qt::endl;
+        return exitcode::Failure;
+    } catch (const std::exception& error) {
+        QTextStream(stderr) << QString::fromStdString(error.what()) << Qt::endl;
+        return exitcode::Failure;
+    }
+}

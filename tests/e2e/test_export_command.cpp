@@ -1,0 +1,305 @@
+#include "XmlTreeReader.h"
+#include "demo/DemoInstallation.h"
+#include "store/DataPacket.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tcepi;
+using test::XmlNode;
+
+namespace {
+
+struct CommandResult {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+const QStringList RecordKinds = {"aux:Orcamento",
+                                 "aux:UnidadeOrcamentaria",
+                                 "aux:Programa",
+                                 "aux:Acao",
+                                 "aux:CadastroContaBancaria",
+                                 "aux:Decreto",
+                                 "aux:ConciliacaoBancaria",
+                                 "aux:Fornecedor",
+                                 "aux:AgentePolitico",
+                                 "aux:Ordenador",
+                                 "aux:Gestor"};
+
+// The elements of each record kind, in the order the court's schema has them.
+const QHash<QString, QStringList> RecordElements = {
+    {"aux:Orcamento",
+     {"aux:anoVigeLoa", "aux:dataPublLoa", "aux:percentualAutoSuplLoa", "aux:numeroLoa", "aux:dataPublLdo",
+      "aux:numeroLdo", "aux:numeroLeiPpa", "aux:dataPublPpa", "aux:numeroLeiAltePpa", "aux:dataPublAltePpa",
+      "aux:valorRecePrevista", "aux:valorDespFixada", "aux:metaResuPrimEmValoCorrente",
+      "aux:metaResuNomiEmValoCorrente"}},
+    {"aux:UnidadeOrcamentaria", {"aux:codigoUnidOrcamentaria", "aux:nomeUnidOrcamentaria"}},
+    {"aux:Programa", {"aux:codigoPrograma", "aux:denominacaoPrograma", "aux:descricaoObjePrograma"}},
+    {"aux:Acao", {"aux:codigoAcao", "aux:denominacaoAcao", "aux:tipoAcao"}},
+    {"aux:CadastroContaBancaria",
+     {"aux:codigoBanco", "aux:codigoAgencia", "aux:numeroContBancaria", "aux:tipoContBancaria",
+      "aux:descricaoContBancaria"}},
+    {"aux:Decreto",
+     {"aux:numeroDecreto", "aux:numeroLeiQueAutorizou", "aux:dataDecreto", "aux:dataPublDecreto",
+      "aux:tipoPublicacao"}},
+    {"aux:ConciliacaoBancaria",
+     {"aux:codigoBanco", "aux:codigoAgencia", "aux:numeroContBancaria", "aux:tipoContBancaria",
+      "aux:numeroSequencial", "aux:tipoConcBancaria", "aux:descricaoSobrValoConciliado",
+      "aux:dataFatoConciliado", "aux:numeroChequeDocumento", "aux:numeroDocDebiAutomatico",
+      "aux:valorConciliado"}},
+    {"aux:Fornecedor", {"aux:cpfCnpjCredor", "aux:nomeDenoOuRazaJuridica", "aux:endereco", "aux:tipoCredor"}},
+    {"aux:AgentePolitico",
+     {"aux:cpfAgenPolitico", "aux:numeroRgAgenPolitico", "aux:orgaoExpedidor", "aux:nome", "aux:email",
+      "aux:tipoAgenPolitico"}},
+    {"aux:Ordenador",
+     {"aux:cpfAgenPolitico", "aux:codigoUnidOrcamentaria", "aux:numeroAtoQueNomeOrdenador",
+      "aux:dataInicOuFimVigencia", "aux:tipoDataVigencia"}},
+    {"aux:Gestor",
+     {"aux:cpfAgenPolitico", "aux:codigoUnidOrcamentaria", "aux:numeroAtoQueNomeGestor",
+      "aux:tipoDataVigencia", "aux:dataInicOuFimVigencia"}},
+};
+
+} // namespace
+
+// The command line on the demo installation, as an accountant runs it.
+class TestExportCommand : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void januaryOfTheCityHall();
+    void januaryErrorListHoldsTheDeliberateProblems();
+    void laterMonth();
+    void closingMonths_data();
+    void closingMonths();
+    void chamberStopsForTheClosingMonth();
+    void badUsage_data();
+    void badUsage();
+    void errorReportAsPdf();
+
+private:
+    CommandResult sagres(const QStringList& arguments, const QString& logFolder);
+    CommandResult exportMonth(const QString& month, const QString& entity = QStringLiteral("1"));
+    test::XmlFile registries(int month) const;
+
+    QTemporaryDir m_dir;
+    QString m_ini;
+    QString m_output;
+    QString m_logs;
+};
+
+void TestExportCommand::initTestCase() {
+    QVERIFY(m_dir.isValid());
+    demo::DemoOptions options;
+    options.folder = m_dir.filePath(QStringLiteral("demo"));
+    demo::DemoInstallation(options).create();
+    m_ini = options.folder + QStringLiteral("/VORN.INI");
+    m_output = m_dir.filePath(QStringLiteral("sagres"));
+    m_logs = m_dir.filePath(QStringLiteral("logs"));
+    QDir().mkpath(m_output);
+    QDir().mkpath(m_logs);
+}
+
+CommandResult TestExportCommand::sagres(const QStringList& arguments, const QString& logFolder) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TCEPI_LOG_FOLDER"), logFolder);
+    environment.insert(QStringLiteral("TCEPI_MODULE_INI"), m_dir.filePath(QStringLiteral("TCEPI.INI")));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(TCEPI_SAGRES_PATH), arguments);
+    CommandResult result;
+    if (!process.waitForFinished(120000))
+        return result;
+    result.exitCode = process.exitCode();
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+CommandResult TestExportCommand::exportMonth(const QString& month, const QString& entity) {
+    return sagres({QStringLiteral("export"), QStringLiteral("--ini"), m_ini, QStringLiteral("--month"), month,
+                   QStringLiteral("--entity"), entity, QStringLiteral("--accountant"),
+                   QStringLiteral("529.982.247-25"), QStringLiteral("--manager"),
+                   QStringLiteral("111.444.777-35"), QStringLiteral("--out"), m_output,
+                   QStringLiteral("--user"), QStringLiteral("MARIA DO SOCORRO")},
+                  m_logs);
+}
+
+test::XmlFile TestExportCommand::registries(int month) const {
+    return test::readXmlFile(m_output + QStringLiteral("/%1/contabil/CadastrosAuxiliares.xml").arg(month));
+}
+
+void TestExportCommand::januaryOfTheCityHall() {
+    const CommandResult result = exportMonth(QStringLiteral("01"));
+    QCOMPARE(result.exitCode, 1); // written, with the demo's data errors
+    QVERIFY2(result.out.contains(QStringLiteral("Orcamento")), qPrintable(result.out));
+    QVERIFY2(result.out.contains(QStringLiteral("Erros (")), qPrintable(result.out));
+    const test::XmlFile file = registries(1);
+    QVERIFY2(file.error.isEmpty(), qPrintable(file.error));
+    QCOMPARE(file.comments.size(), 5);
+    QCOMPARE(file.comments[1], QStringLiteral("ENVIADO POR: MARIA DO SOCORRO"));
+    QVERIFY(file.comments[3].startsWith(QStringLiteral("VERSAO DIARIO RAZAO: ")));
+    QCOMPARE(file.root.name, QStringLiteral("aux:CadastrosAuxiliares"));
+    QCOMPARE(file.root.attribute(QStringLiteral("xmlns:aux")),
+             QStringLiteral("http://www.tce.pi.gov.br/sagres2019/xml/cadastrosAuxiliares"));
+    const XmlNode* header = file.root.child(QStringLiteral("aux:PrestacaoContas"));
+    QVERIFY(header);
+    QCOMPARE(header->value(QStringLiteral("aux:cpfContador")), QStringLiteral("52998224725"));
+    QCOMPARE(header->value(QStringLiteral("aux:cpfGestor")), QStringLiteral("11144477735"));
+    QCOMPARE(header->value(QStringLiteral("aux:anoReferencia")), QStringLiteral("2019"));
+    QCOMPARE(header->value(QStringLiteral("aux:mesReferencia")), QStringLiteral("01"));
+    QCOMPARE(header->value(QStringLiteral("aux:versaoXml")), QStringLiteral("0"));
+    QCOMPARE(header->value(QStringLiteral("aux:diaInicPresContas")), QStringLiteral("01"));
+    QCOMPARE(header->value(QStringLiteral("aux:diaFinaPresContas")), QStringLiteral("31"));
+    QVERIFY(!header->value(QStringLiteral("aux:codigoUnidGestora")).isEmpty());
+
+    // Every record kind, in the file's order, each with its elements in order.
+    QStringList kinds = file.root.childNames();
+    QCOMPARE(kinds.takeFirst(), QStringLiteral("aux:PrestacaoContas"));
+    kinds.removeDuplicates();
+    QCOMPARE(kinds, RecordKinds);
+    for (const QString& kind : RecordKinds) {
+        for (const XmlNode* record : file.root.all(kind))
+            QCOMPARE(record->childNames(), RecordElements.value(kind));
+    }
+    const XmlNode* creditor = file.root.child(QStringLiteral("aux:Fornecedor"));
+    QCOMPARE(creditor->child(QStringLiteral("aux:endereco"))->childNames(),
+             QStringList({"gen:logradouro", "gen:numero", "gen:complemento", "gen:bairro", "gen:numeroCep",
+                          "gen:municipio", "gen:estado", "gen:telefoneFixo", "gen:telefoneCelular"}));
+}
+
+void TestExportCommand::januaryErrorListHoldsTheDeliberateProblems() {
+    const QString logs = m_dir.filePath(QStringLiteral("logs-january"));
+    QDir().mkpath(logs);
+    const CommandResult result =
+        sagres({QStringLiteral("export"), QStringLiteral("--ini"), m_ini, QStringLiteral("--month"),
+                QStringLiteral("1"), QStringLiteral("--entity"), QStringLiteral("1"),
+                QStringLiteral("--accountant"), QStringLiteral("529.982.247-25"), QStringLiteral("--manager"),
+                QStringLiteral("111.444.777-35"), QStringLiteral("--out"), m_output},
+               logs);
+    QCOMPARE(result.exitCode, 1);
+    const dataset::Table errors = store::loadPacketFile(logs + QStringLiteral("/LOG_ERROS.XML"));
+    QStringList found;
+    for (int row = 0; row < errors.rowCount(); ++row)
+        found.append(errors.text(row, QStringLiteral("SEQ")) + QLatin1Char(' ') +
+                     errors.text(row, QStringLiteral("ERRO")));
+    found.sort();
+    QCOMPARE(found, QStringList({"10 CPF/CNPJ DO FORNECEDOR INVALIDO", "10 CPF/CNPJ DO FORNECEDOR INVALIDO",
+                                 "10 FORNECEDOR EM DUPLICIDADE",
+                                 "10 NOME DO FORNECEDOR INVALIDO, DEVE TER NO MINIMO 10 CARACTERES",
+                                 "11 TIPO INVÁLIDO OU NÃO INFORMADO", "5 CLASSIF. PI NÃO INFORMADA",
+                                 "7 CLASSIF. PI NÃO INFORMADA"}));
+}
+
+void TestExportCommand::laterMonth() {
+    const CommandResult result = exportMonth(QStringLiteral("07"));
+    QVERIFY2(result.exitCode == 0 || result.exitCode == 1, qPrintable(result.err));
+    const test::XmlFile file = registries(7);
+    QVERIFY2(file.error.isEmpty(), qPrintable(file.error));
+    QCOMPARE(file.root.value(QStringLiteral("aux:PrestacaoContas/aux:mesReferencia")), QStringLiteral("07"));
+    QCOMPARE(file.root.value(QStringLiteral("aux:PrestacaoContas/aux:diaFinaPresContas")),
+             QStringLiteral("31"));
+    const QStringList kinds = file.root.childNames();
+    // The budget laws go in January only.
+    QVERIFY(!kinds.contains(QStringLiteral("aux:Orcamento")));
+    QVERIFY(kinds.contains(QStringLiteral("aux:ConciliacaoBancaria")));
+    for (const QString& kind : RecordKinds) {
+        for (const XmlNode* record : file.root.all(kind))
+            QCOMPARE(record->childNames(), RecordElements.value(kind));
+    }
+}
+
+void TestExportCommand::closingMonths_data() {
+    QTest::addColumn<int>("month");
+    QTest::newRow("closing") << 13;
+    QTest::newRow("consolidation") << 14;
+}
+
+void TestExportCommand::closingMonths() {
+    QFETCH(int, month);
+    const CommandResult result = exportMonth(QString::number(month));
+    QVERIFY2(result.exitCode == 0 || result.exitCode == 1, qPrintable(result.err + result.out));
+    const test::XmlFile file = registries(month);
+    QVERIFY2(file.error.isEmpty(), qPrintable(file.error));
+    QStringList kinds = file.root.childNames();
+    kinds.removeDuplicates();
+    QCOMPARE(kinds, QStringList({"aux:PrestacaoContas", "aux:ConciliacaoBancaria"}));
+    QCOMPARE(file.root.value(QStringLiteral("aux:PrestacaoContas/aux:mesReferencia")),
+             QString::number(month));
+    QCOMPARE(file.root.value(QStringLiteral("aux:PrestacaoContas/aux:diaInicPresContas")),
+             QStringLiteral("31"));
+    QCOMPARE(file.root.value(QStringLiteral("aux:PrestacaoContas/aux:diaFinaPresContas")),
+             QStringLiteral("31"));
+    for (const XmlNode* line : file.root.all(QStringLiteral("aux:ConciliacaoBancaria")))
+        QCOMPARE(line->value(QStringLiteral("aux:tipoConcBancaria")), QStringLiteral("1"));
+}
+
+void TestExportCommand::chamberStopsForTheClosingMonth() {
+    const CommandResult result = exportMonth(QStringLiteral("13"), QStringLiteral("2"));
+    QCOMPARE(result.exitCode, 3);
+    QVERIFY2(result.out.contains(QStringLiteral("Movimentação do Mês 13 e ou 14 Não é Necessária")),
+             qPrintable(result.out));
+}
+
+void TestExportCommand::badUsage_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing manager") << QStringList{"--month",      "01", "--entity", "1",
+                                                    "--accountant", "1",  "--out",    "/tmp"}
+                                     << "--manager";
+    QTest::newRow("bad month") << QStringList{"--month", "15",        "--entity", "1",     "--accountant",
+                                              "1",       "--manager", "1",        "--out", "/tmp"}
+                               << "mês inválido";
+    QTest::newRow("bad entity") << QStringList{"--month", "01",        "--entity", "1;DROP", "--accountant",
+                                               "1",       "--manager", "1",        "--out",  "/tmp"}
+                                << "entidade inválida";
+    QTest::newRow("bad answer") << QStringList{"--month",      "01",   "--entity",  "1",
+                                               "--accountant", "1",    "--manager", "1",
+                                               "--out",        "/tmp", "--answer",  "talvez"}
+                                << "--answer";
+}
+
+void TestExportCommand::badUsage() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    const CommandResult result =
+        sagres(QStringList{QStringLiteral("export"), QStringLiteral("--ini"), m_ini} + arguments, m_logs);
+    QCOMPARE(result.exitCode, 2);
+    QVERIFY2(result.err.contains(message), qPrintable(result.err));
+    QCOMPARE(result.err.trimmed().count(QLatin1Char('\n')), 0);
+}
+
+void TestExportCommand::errorReportAsPdf() {
+    const QString logs = m_dir.filePath(QStringLiteral("logs-report"));
+    const QString reports = m_dir.filePath(QStringLiteral("reports"));
+    QDir().mkpath(logs);
+    QDir().mkpath(reports);
+    QCOMPARE(
+        sagres({QStringLiteral("export"), QStringLiteral("--ini"), m_ini, QStringLiteral("--month"),
+                QStringLiteral("01"), QStringLiteral("--entity"), QStringLiteral("1"),
+                QStringLiteral("--accountant"), QStringLiteral("529.982.247-25"), QStringLiteral("--manager"),
+                QStringLiteral("111.444.777-35"), QStringLiteral("--out"), m_output},
+               logs)
+            .exitCode,
+        1);
+    const CommandResult result = sagres(
+        {QStringLiteral("errors"), QStringLiteral("--ini"), m_ini, QStringLiteral("--out"), reports}, logs);
+    QCOMPARE(result.exitCode, 0);
+    const QStringList pdfs = QDir(reports).entryList({QStringLiteral("*.pdf")});
+    QCOMPARE(pdfs.size(), 1);
+    QVERIFY2(result.out.contains(pdfs.first()), qPrintable(result.out));
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QDir(reports).filePath(pdfs.first()), QStringLiteral("-")});
+    QVERIFY(text.waitForFinished(30000));
+    const QString content = QString::fromUtf8(text.readAllStandardOutput());
+    QVERIFY2(content.contains(QStringLiteral("RELATORIO DE ERROS EXPORTAÇÃO SAGRES")), qPrintable(content));
+    QVERIFY(content.contains(QStringLiteral("FORNECEDOR EM DUPLICIDADE")));
+}
+
+QTEST_GUILESS_MAIN(TestExportCommand)
+#include "test_export_command.moc"
