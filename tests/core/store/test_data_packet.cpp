@@ -91,6 +91,7 @@ void compareTables(const Table& actual, const Table& expected) {
 class TestDataPacket : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase();
     void roundTripOfEveryKind_data();
     void roundTripOfEveryKind();
     void eightBitVariantIsTheCodePage();
@@ -110,6 +111,12 @@ private Q_SLOTS:
     void badPackets();
     void fileRoundTrip();
 };
+
+void TestDataPacket::initTestCase() {
+    // The platform's packets are outside reference data kept beside the repository, not in it.
+    QVERIFY2(QFile::exists(fixture(QStringLiteral("country.xml"))),
+             qPrintable(QStringLiteral("reference packets missing: ") + fixture(QString())));
+}
 
 void TestDataPacket::roundTripOfEveryKind_data() {
     QTest::addColumn<int>("encoding");
