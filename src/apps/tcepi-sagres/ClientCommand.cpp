@@ -1,9 +1,8 @@
 #include "ClientCommand.h"
 
+#include "CommandFailure.h"
 #include "ConsoleInteraction.h"
 #include "ExitCodes.h"
-#include "db/DbError.h"
-#include "shell/ConfigError.h"
 #include "shell/Tdm.h"
 
 #include <QCommandLineParser>
@@ -23,8 +22,8 @@ int runClientCommand(const QStringList& arguments) {
     parser.process(arguments);
 
     ConsoleInteraction ui;
-    shell::Tdm tdm(shell::SuiteConfig(shell::SuiteLocation::forProgram(parser.value(ini))), ui);
     try {
+        shell::Tdm tdm(shell::SuiteConfig(shell::SuiteLocation::forProgram(parser.value(ini))), ui);
         tdm.DataModuleCreate();
         const db::Record header = tdm.cdsCabRel();
         QTextStream out(stdout);
@@ -38,13 +37,7 @@ int runClientCommand(const QStringList& arguments) {
         out.flush();
         tdm.closeAll();
         return exitcode::Ok;
-    } catch (const shell::ProgramTermination& end) {
-        return exitcode::Usage;
-    } catch (const shell::ConfigError& error) {
-        QTextStream(stderr) << ConsoleInteraction::plain(error.message()) << Qt::endl;
-        return exitcode::Usage;
-    } catch (const db::DbError& error) {
-        QTextStream(stderr) << ConsoleInteraction::plain(error.message()) << Qt::endl;
-        return exitcode::Failure;
+    } catch (...) {
+        return reportCommandFailure();
     }
 }

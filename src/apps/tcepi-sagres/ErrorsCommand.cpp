@@ -1,13 +1,11 @@
 #include "ErrorsCommand.h"
 
+#include "CommandFailure.h"
 #include "ConsoleInteraction.h"
 #include "ExitCodes.h"
-#include "db/DbError.h"
 #include "export/TudmGeral.h"
 #include "reports/ReportError.h"
-#include "shell/ConfigError.h"
 #include "shell/Tdm.h"
-#include "store/DataPacket.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -50,19 +48,7 @@ int runErrorsCommand(const QStringList& arguments) {
         geral.ImprimirErros();
         tdm.closeAll();
         return exitcode::Ok;
-    } catch (const shell::ProgramTermination&) {
-        return exitcode::Usage;
-    } catch (const shell::ConfigError& error) {
-        QTextStream(stderr) << ConsoleInteraction::plain(error.message()) << Qt::endl;
-        return exitcode::Usage;
-    } catch (const db::DbError& error) {
-        QTextStream(stderr) << ConsoleInteraction::plain(error.message()) << Qt::endl;
-        return exitcode::Failure;
-    } catch (const store::PacketError& error) {
-        QTextStream(stderr) << ConsoleInteraction::plain(error.message()) << Qt::endl;
-        return exitcode::Failure;
-    } catch (const std::exception& error) {
-        QTextStream(stderr) << QString::fromStdString(error.what()) << Qt::endl;
-        return exitcode::Failure;
+    } catch (...) {
+        return reportCommandFailure();
     }
 }

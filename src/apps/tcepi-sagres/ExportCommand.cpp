@@ -1,14 +1,12 @@
 #include "ExportCommand.h"
 
+#include "CommandFailure.h"
 #include "ConsoleInteraction.h"
 #include "ExitCodes.h"
-#include "db/DbError.h"
 #include "db/Record.h"
 #include "export/ExportRun.h"
 #include "export/TudmGeral.h"
-#include "shell/ConfigError.h"
 #include "shell/Tdm.h"
-#include "store/DataPacket.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -202,19 +200,7 @@ int runExportCommand(const QStringList& arguments) {
         default:
             return exitcode::Stopped;
         }
-    } catch (const shell::ProgramTermination&) {
-        return exitcode::Usage;
-    } catch (const shell::ConfigError& error) {
-        err() << ConsoleInteraction::plain(error.message()) << Qt::endl;
-        return exitcode::Usage;
-    } catch (const db::DbError& error) {
-        err() << ConsoleInteraction::plain(error.message()) << Qt::endl;
-        return exitcode::Failure;
-    } catch (const store::PacketError& error) {
-        err() << ConsoleInteraction::plain(error.message()) << Qt::endl;
-        return exitcode::Failure;
-    } catch (const std::exception& error) {
-        err() << QString::fromStdString(error.what()) << Qt::endl;
-        return exitcode::Failure;
+    } catch (...) {
+        return reportCommandFailure();
     }
 }

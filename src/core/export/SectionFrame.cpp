@@ -25,6 +25,16 @@ void SectionFrame::error(int seq, const QString& tipo, const QString& id, const 
     m_condition = QStringLiteral("0");
 }
 
+bool SectionFrame::beginRows(int rowCount) {
+    if (rowCount == 0) {
+        nothingFound();
+        finish();
+        return false;
+    }
+    begin(rowCount);
+    return true;
+}
+
 void SectionFrame::recordWritten() {
     ++m_owner.vRegistros;
     m_owner.OnProgresso1(false, true, 0);

@@ -17,6 +17,9 @@ public:
     // The section's query found rows: the file has something to export, the section bar gets
     // the row count as its total.
     void begin(int rowCount);
+    // begin() on the rows the section's query found; with none, closes the section as nothing
+    // found and answers false, and the section has nothing more to do.
+    bool beginRows(int rowCount);
     // The section found nothing, or does not apply to the month.
     void nothingFound() { m_condition = QStringLiteral("3"); }
     // A failed check: listed, the record is still written.

@@ -298,12 +298,8 @@ void TudmGeral::Programas() {
         sql += QStringLiteral(" WHERE (A.DT_INSERIR >= ") + sDtIni + QStringLiteral(" AND A.DT_INSERIR<= ") +
                sDtFim + QStringLiteral(")");
     const Table rows = Table::fromQuery(m_tdm.Conexao(), sql);
-    if (rows.isEmpty()) {
-        frame.nothingFound();
-        frame.finish();
+    if (!frame.beginRows(rows.rowCount()))
         return;
-    }
-    frame.begin(rows.rowCount());
     for (int row = 0; row < rows.rowCount(); ++row) {
         const QString programa = text(rows, row, "PROGRAMA");
         const QString nome = text(rows, row, "NOME");
@@ -335,12 +331,8 @@ void TudmGeral::Acao() {
         sql += QStringLiteral(" WHERE (TABPROJATIV.DT_INSERIR >= ") + sDtIni +
                QStringLiteral(" AND TABPROJATIV.DT_INSERIR<= ") + sDtFim + QStringLiteral(")");
     const Table rows = Table::fromQuery(m_tdm.Conexao(), sql);
-    if (rows.isEmpty()) {
-        frame.nothingFound();
-        frame.finish();
+    if (!frame.beginRows(rows.rowCount()))
         return;
-    }
-    frame.begin(rows.rowCount());
     for (int row = 0; row < rows.rowCount(); ++row) {
         const QString projativ = text(rows, row, "PROJATIV");
         const QString nome = text(rows, row, "NOME");
@@ -414,12 +406,8 @@ void TudmGeral::CadastroContas() {
                QStringLiteral(" AS EMPRESA, '000000000000' AS CONTAC, '0' AS CLASSPI FROM CADCLI ");
     }
     const Table rows = Table::fromQuery(m_tdm.Conexao(), sql);
-    if (rows.isEmpty()) {
-        frame.nothingFound();
-        frame.finish();
+    if (!frame.beginRows(rows.rowCount()))
         return;
-    }
-    frame.begin(rows.rowCount());
     const QString solucao = QStringLiteral("INFORME NO MODULO CONTAS MENU CONTAS CORRENTES, MANUTENCAO");
     for (int row = 0; row < rows.rowCount(); ++row) {
         const QString conta = text(rows, row, "CONTA");
@@ -457,12 +445,8 @@ void TudmGeral::Decretos() {
         QStringLiteral("SELECT DECRETONUM AS DECRETO, COALESCE(LEI, (SELECT FIRST 1 PARAMORC.LEI FROM "
                        "PARAMORC)) AS LEI, DTLAN, DATAPUB FROM CADDECRETO WHERE (DTLAN >= ") +
             sDtIni + QStringLiteral(" AND DTLAN <= ") + sDtFim + QStringLiteral(")"));
-    if (rows.isEmpty()) {
-        frame.nothingFound();
-        frame.finish();
+    if (!frame.beginRows(rows.rowCount()))
         return;
-    }
-    frame.begin(rows.rowCount());
     const QString tipo = QStringLiteral("DECRETOS");
     const QString solucao =
         QStringLiteral("INFORME NO MODULO CONTAS MENU DESPESA, 5-MONUTENCAO DE DOTACAO, 1-SUPLEMENTACAO");
@@ -582,12 +566,8 @@ void TudmGeral::Ordenador() {
                         select.arg(QStringLiteral("DTINI"), QStringLiteral("1"), sDtIni, sDtFim, in) +
                         QStringLiteral(" ORDER by 3, 4");
     const Table rows = Table::fromQuery(m_tdm.Conexao(), sql, params + params);
-    if (rows.isEmpty()) {
-        frame.nothingFound();
-        frame.finish();
+    if (!frame.beginRows(rows.rowCount()))
         return;
-    }
-    frame.begin(rows.rowCount());
     for (int row = 0; row < rows.rowCount(); ++row) {
         XmlElement record = auxRoot().child(QStringLiteral("Ordenador"));
         record.text(QStringLiteral("cpfAgenPolitico"), FormataCodigo(text(rows, row, "CPF"), 11));
@@ -617,12 +597,8 @@ void TudmGeral::Gestor() {
                 "TCEPI_GESTOR G INNER JOIN TCEPI_AGENTEPOLITICO A ON G.CODIGO_AG = A.CODIGO LEFT JOIN "
                 "TABEMPRESA ON TABEMPRESA.CODLO_TCE = G.UNIDADE WHERE (EXTRACT(MONTH FROM G.DTFIM)) = ") +
             month + QStringLiteral(" ORDER by  2, 4"));
-    if (rows.isEmpty()) {
-        frame.nothingFound();
-        frame.finish();
+    if (!frame.beginRows(rows.rowCount()))
         return;
-    }
-    frame.begin(rows.rowCount());
     for (int row = 0; row < rows.rowCount(); ++row) {
         XmlElement record = auxRoot().child(QStringLiteral("Gestor"));
         record.text(QStringLiteral("cpfAgenPolitico"), FormataCodigo(text(rows, row, "CPF"), 11));

@@ -65,12 +65,8 @@ void TudmGeral::ConciliacaoBancaria() {
     const Table rows = Table::fromQuery(
         connection, QStringLiteral("SELECT * FROM SAGRES_CONCILIA WHERE REF = ? AND EMPRESA = ? ORDER BY ID"),
         {ref, edEmpresa.toLongLong()});
-    if (rows.isEmpty()) {
-        frame.nothingFound();
-        frame.finish();
+    if (!frame.beginRows(rows.rowCount()))
         return;
-    }
-    frame.begin(rows.rowCount());
     for (int row = 0; row < rows.rowCount(); ++row) {
         const QString conta = text(rows, row, "CONTA");
         const QString banco = text(rows, row, "BANCO");
@@ -218,12 +214,8 @@ void TudmGeral::Fornecedores() {
 
     const Table rows =
         Table::fromQuery(connection, QStringLiteral("SELECT * FROM SAGRES_FORNECEDOR WHERE REF = ?"), {ref});
-    if (rows.isEmpty()) {
-        frame.nothingFound();
-        frame.finish();
+    if (!frame.beginRows(rows.rowCount()))
         return;
-    }
-    frame.begin(rows.rowCount());
     for (int row = 0; row < rows.rowCount(); ++row) {
         XmlElement record = auxRoot().child(QStringLiteral("Fornecedor"));
         record.text(QStringLiteral("cpfCnpjCredor"), VALIDA_CPF_CNPJ(text(rows, row, "CPFCNPJ")));
