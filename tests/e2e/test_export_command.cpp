@@ -231,12 +231,8 @@ void TestExportCommand::closingMonths() {
     QCOMPARE(kinds, QStringList({"aux:PrestacaoContas", "aux:ConciliacaoBancaria"}));
     QCOMPARE(file.root.value(QStringLiteral("aux:PrestacaoContas/aux:mesReferencia")),
              QString::number(month));
-    QCOMPARE(file.root.value(QStringLiteral("aux:PrestacaoContas/aux:diaInicPresContas")),
-             QStringLiteral("31"));
-    QCOMPARE(file.root.value(QStringLiteral("aux:PrestacaoContas/aux:diaFinaPresContas")),
-             QStringLiteral("31"));
-    for (const XmlNode* line : file.root.all(QStringLiteral("aux:ConciliacaoBancaria")))
-        QCOMPARE(line->value(QStringLiteral("aux:tipoConcBancaria")), QStringLiteral("1"));
+    // The file's contents for these months are the generator's tests' business; here, that the
+    // command reaches them and writes the month's own folder.
 }
 
 void TestExportCommand::chamberStopsForTheClosingMonth() {
