@@ -141,6 +141,8 @@ private Q_SLOTS:
     void closingMonthsSendOnlyTheReconciliation();
     void creditorIsSentOnceAYear();
     void reconciliationOfAnotherEntityReplacesTheMonth();
+    void failedSaveKeepsTheMonthAndIsListed_data();
+    void failedSaveKeepsTheMonthAndIsListed();
     void errorsOfTheDataAreListedAndTheFileIsWritten();
 };
 
@@ -326,6 +328,53 @@ void TestCadastrosAuxiliares::reconciliationOfAnotherEntityReplacesTheMonth() {
                      "SELECT COUNT(*) FROM SAGRES_CONCILIA WHERE REF = '02.2019' AND EMPRESA = 1"))
                  .toInt(),
              0);
+}
+
+void TestCadastrosAuxiliares::failedSaveKeepsTheMonthAndIsListed_data() {
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("seq");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("reconciliation") << "SAGRES_CONCILIA"
+                                    << "ID" << 7
+                                    << "NÃO FOI POSSÍVEL GRAVAR A CONCILIAÇÃO BANCÁRIA DE 03.2019: ";
+    QTest::newRow("creditors") << "SAGRES_FORNECEDOR"
+                               << "CPFCNPJ" << 10 << "NÃO FOI POSSÍVEL GRAVAR OS FORNECEDORES DE 03.2019: ";
+}
+
+void TestCadastrosAuxiliares::failedSaveKeepsTheMonthAndIsListed() {
+    QFETCH(QString, table);
+    QFETCH(QString, key);
+    QFETCH(int, seq);
+    QFETCH(QString, message);
+    Municipality m;
+    m.exportMonth(1);
+    m.exportMonth(3);
+    const QString stored =
+        QStringLiteral("SELECT LIST(%1, ',') FROM (SELECT %1 FROM %2 WHERE REF = '03.2019' "
+                       "ORDER BY %1)")
+            .arg(key, table);
+    db::Connection c(m.installation->yearParams());
+    const QString before = c.scalar(stored).toString();
+    QVERIFY(!before.isEmpty());
+    // The month's new lines cannot be stored: the delete that went before them must not stand.
+    c.execute(QStringLiteral("CREATE EXCEPTION E_GRAVACAO_RECUSADA 'gravação recusada'"));
+    c.execute(QStringLiteral("GRANT USAGE ON EXCEPTION E_GRAVACAO_RECUSADA TO PUBLIC"));
+    c.execute(QStringLiteral("CREATE TRIGGER T_RECUSA FOR %1 BEFORE INSERT AS BEGIN EXCEPTION "
+                             "E_GRAVACAO_RECUSADA; END")
+                  .arg(table));
+    c.close();
+
+    QCOMPARE(m.exportMonth(3), RunOutcome::WrittenWithErrors);
+    QStringList listed;
+    for (int row = 0; row < m.lastErrors.rowCount(); ++row)
+        if (m.lastErrors.text(row, QStringLiteral("SEQ")).toInt() == seq &&
+            m.lastErrors.text(row, QStringLiteral("ERRO")).startsWith(message))
+            listed.append(m.lastErrors.text(row, QStringLiteral("ERRO")));
+    QCOMPARE(listed.size(), 1);
+    QVERIFY2(listed.first().contains(QStringLiteral("gravação recusada")), qPrintable(listed.first()));
+    db::Connection after(m.installation->yearParams());
+    QCOMPARE(after.scalar(stored).toString(), before);
 }
 
 void TestCadastrosAuxiliares::errorsOfTheDataAreListedAndTheFileIsWritten() {

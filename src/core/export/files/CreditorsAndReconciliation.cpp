@@ -176,8 +176,10 @@ void TudmGeral::GRAVA_ConciliacaoBancaria(const QString& REF, const QString& EMP
             insert.bind(QStringLiteral("DOC"), QStringLiteral("00000000000"));
             const db::Decimal valor =
                 db::variantToDecimal(rows.value(row, QStringLiteral("VALOR"))).rounded(2);
-            insert.bind(QStringLiteral("VALOR"), valor.toDouble());
-            insert.bind(QStringLiteral("SALDO"), 0.0);
+            // The suite keeps these columns in floating point; the engine converts the exact
+            // amount, and the read back takes its shortest form, so no cent moves.
+            insert.bind(QStringLiteral("VALOR"), QVariant::fromValue(valor));
+            insert.bind(QStringLiteral("SALDO"), QVariant::fromValue(db::Decimal()));
             insert.execute();
             OnProgresso1(false, true, 0);
         }
