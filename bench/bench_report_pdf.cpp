@@ -6,6 +6,7 @@
 //
 //   bench_report_pdf --benchmark_counters_tabular=true
 
+#include "PeakMemory.h"
 #include "db/Decimal.h"
 #include "reports/CommonParts.h"
 #include "reports/PdfExport.h"
@@ -16,9 +17,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <fstream>
 #include <map>
-#include <string>
 
 using namespace tcepi;
 using namespace tcepi::reports;
@@ -107,21 +106,6 @@ Report annexLike(int count) {
     return report;
 }
 
-long statusKiB(const std::string& key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(key + ":", 0) == 0)
-            return std::stol(line.substr(key.size() + 1));
-    }
-    return 0;
-}
-
-void resetPeakRss() {
-    std::ofstream clearRefs("/proc/self/clear_refs");
-    clearRefs << "5";
-}
-
 // Paginating alone: the layout of every page, a few bytes per band.
 void BM_Paginate(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
@@ -130,17 +114,11 @@ void BM_Paginate(benchmark::State& state) {
     long& growthKiB = largestGrowthKiB[count];
     int pages = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        resetPeakRss();
-        const long before = statusKiB("VmHWM");
-        state.ResumeTiming();
-
-        const ReportDocument document(report);
-        pages = document.pageCount();
-
-        state.PauseTiming();
-        growthKiB = std::max(growthKiB, statusKiB("VmHWM") - before);
-        state.ResumeTiming();
+        const long growth = bench::peakGrowthKiB(state, [&] {
+            const ReportDocument document(report);
+            pages = document.pageCount();
+        });
+        growthKiB = std::max(growthKiB, growth);
     }
     state.counters["rows"] = count;
     state.counters["pages"] = pages;
@@ -158,15 +136,10 @@ void BM_ExportReportToPdf(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         QFile::remove(file);
-        resetPeakRss();
-        const long before = statusKiB("VmHWM");
         state.ResumeTiming();
-
-        ExportReportToPdf(report, QStringLiteral("PDF"), file, PdfOptions{});
-
-        state.PauseTiming();
-        growthKiB = std::max(growthKiB, statusKiB("VmHWM") - before);
-        state.ResumeTiming();
+        const long growth = bench::peakGrowthKiB(
+            state, [&] { ExportReportToPdf(report, QStringLiteral("PDF"), file, PdfOptions{}); });
+        growthKiB = std::max(growthKiB, growth);
     }
     const int pages = ReportDocument(report).pageCount();
     state.counters["rows"] = count;

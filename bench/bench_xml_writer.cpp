@@ -6,6 +6,7 @@
 //
 //   bench_xml_writer --benchmark_counters_tabular=true
 
+#include "PeakMemory.h"
 #include "export/xml/SipXmlSaxBuilder.h"
 
 #include <QFile>
@@ -14,9 +15,7 @@
 #include <QXmlStreamWriter>
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <fstream>
 #include <map>
-#include <string>
 #include <vector>
 
 using tcepi::exportxml::SipXmlEncoding;
@@ -66,23 +65,6 @@ const std::vector<Entry>& entries() {
         return result;
     }();
     return pool;
-}
-
-// Kibibytes of a line of /proc/self/status ("VmHWM", "VmRSS"); 0 where there is none.
-long statusKiB(const std::string& key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(key + ":", 0) == 0)
-            return std::stol(line.substr(key.size() + 1));
-    }
-    return 0;
-}
-
-// Starts a new peak: the high-water mark falls back to the current resident size.
-void resetPeakRss() {
-    std::ofstream clearRefs("/proc/self/clear_refs");
-    clearRefs << "5";
 }
 
 void writeWithOurs(const QString& fileName, int count) {
@@ -176,15 +158,8 @@ template <void (*Write)(const QString&, int)> void writeFile(benchmark::State& s
     for (auto _ : state) {
         state.PauseTiming();
         QFile::remove(fileName);
-        resetPeakRss();
-        const long before = statusKiB("VmHWM");
         state.ResumeTiming();
-
-        Write(fileName, count);
-
-        state.PauseTiming();
-        growthKiB = std::max(growthKiB, statusKiB("VmHWM") - before);
-        state.ResumeTiming();
+        growthKiB = std::max(growthKiB, bench::peakGrowthKiB(state, [&] { Write(fileName, count); }));
     }
     const double elements = static_cast<double>(count) * ElementsPerEntry;
     state.counters["elements"] = elements;

@@ -83,7 +83,10 @@ private Q_SLOTS:
 
 private:
     CommandResult sagres(const QStringList& arguments, const QString& logFolder);
-    CommandResult exportMonth(const QString& month, const QString& entity = QStringLiteral("1"));
+    // An empty log folder means the test's shared one; an empty user leaves --user out.
+    CommandResult exportMonth(const QString& month, const QString& entity = QStringLiteral("1"),
+                              const QString& logFolder = QString(),
+                              const QString& user = QStringLiteral("MARIA DO SOCORRO"));
     test::XmlFile registries(int month) const;
 
     QTemporaryDir m_dir;
@@ -121,13 +124,24 @@ CommandResult TestExportCommand::sagres(const QStringList& arguments, const QStr
     return result;
 }
 
-CommandResult TestExportCommand::exportMonth(const QString& month, const QString& entity) {
-    return sagres({QStringLiteral("export"), QStringLiteral("--ini"), m_ini, QStringLiteral("--month"), month,
-                   QStringLiteral("--entity"), entity, QStringLiteral("--accountant"),
-                   QStringLiteral("529.982.247-25"), QStringLiteral("--manager"),
-                   QStringLiteral("111.444.777-35"), QStringLiteral("--out"), m_output,
-                   QStringLiteral("--user"), QStringLiteral("MARIA DO SOCORRO")},
-                  m_logs);
+CommandResult TestExportCommand::exportMonth(const QString& month, const QString& entity,
+                                             const QString& logFolder, const QString& user) {
+    QStringList arguments{QStringLiteral("export"),
+                          QStringLiteral("--ini"),
+                          m_ini,
+                          QStringLiteral("--month"),
+                          month,
+                          QStringLiteral("--entity"),
+                          entity,
+                          QStringLiteral("--accountant"),
+                          QStringLiteral("529.982.247-25"),
+                          QStringLiteral("--manager"),
+                          QStringLiteral("111.444.777-35"),
+                          QStringLiteral("--out"),
+                          m_output};
+    if (!user.isEmpty())
+        arguments << QStringLiteral("--user") << user;
+    return sagres(arguments, logFolder.isEmpty() ? m_logs : logFolder);
 }
 
 test::XmlFile TestExportCommand::registries(int month) const {
@@ -176,12 +190,7 @@ void TestExportCommand::januaryOfTheCityHall() {
 void TestExportCommand::januaryErrorListHoldsTheDeliberateProblems() {
     const QString logs = m_dir.filePath(QStringLiteral("logs-january"));
     QDir().mkpath(logs);
-    const CommandResult result =
-        sagres({QStringLiteral("export"), QStringLiteral("--ini"), m_ini, QStringLiteral("--month"),
-                QStringLiteral("1"), QStringLiteral("--entity"), QStringLiteral("1"),
-                QStringLiteral("--accountant"), QStringLiteral("529.982.247-25"), QStringLiteral("--manager"),
-                QStringLiteral("111.444.777-35"), QStringLiteral("--out"), m_output},
-               logs);
+    const CommandResult result = exportMonth(QStringLiteral("1"), QStringLiteral("1"), logs, QString());
     QCOMPARE(result.exitCode, 1);
     const dataset::Table errors = store::loadPacketFile(logs + QStringLiteral("/LOG_ERROS.XML"));
     QStringList found;
@@ -275,14 +284,7 @@ void TestExportCommand::errorReportAsPdf() {
     const QString reports = m_dir.filePath(QStringLiteral("reports"));
     QDir().mkpath(logs);
     QDir().mkpath(reports);
-    QCOMPARE(
-        sagres({QStringLiteral("export"), QStringLiteral("--ini"), m_ini, QStringLiteral("--month"),
-                QStringLiteral("01"), QStringLiteral("--entity"), QStringLiteral("1"),
-                QStringLiteral("--accountant"), QStringLiteral("529.982.247-25"), QStringLiteral("--manager"),
-                QStringLiteral("111.444.777-35"), QStringLiteral("--out"), m_output},
-               logs)
-            .exitCode,
-        1);
+    QCOMPARE(exportMonth(QStringLiteral("01"), QStringLiteral("1"), logs, QString()).exitCode, 1);
     const CommandResult result = sagres(
         {QStringLiteral("errors"), QStringLiteral("--ini"), m_ini, QStringLiteral("--out"), reports}, logs);
     QCOMPARE(result.exitCode, 0);

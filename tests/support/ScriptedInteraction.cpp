@@ -23,9 +23,7 @@ shell::Answer ScriptedInteraction::ask(const QString& caption, const QString& te
 int ScriptedInteraction::choose(const QString& caption, const QString& text, shell::MessageIcon icon,
                                 const QStringList& buttons, int) {
     m_messages.append({Kind::Choose, caption, text, icon, buttons});
-    if (m_choices.isEmpty())
-        throw std::logic_error("unexpected choice without a scripted answer: " + text.toStdString());
-    return m_choices.takeFirst();
+    throw std::logic_error("unexpected choice without a scripted answer: " + text.toStdString());
 }
 
 void ScriptedInteraction::processPendingInput() {
@@ -58,22 +56,6 @@ QStringList ScriptedInteraction::texts() const {
     for (const Message& message : m_messages)
         list.append(message.text);
     return list;
-}
-
-const char* iconName(shell::MessageIcon icon) {
-    switch (icon) {
-    case shell::MessageIcon::None:
-        return "none";
-    case shell::MessageIcon::Information:
-        return "information";
-    case shell::MessageIcon::Warning:
-        return "warning";
-    case shell::MessageIcon::Error:
-        return "error";
-    case shell::MessageIcon::Question:
-        return "question";
-    }
-    return "?";
 }
 
 } // namespace tcepi::test

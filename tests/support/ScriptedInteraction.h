@@ -35,7 +35,6 @@ public:
 
     // Answers for the next questions, in order.
     void answer(shell::Answer next) { m_answers.append(QVariant::fromValue(static_cast<int>(next))); }
-    void answerChoice(int buttonIndex) { m_choices.append(buttonIndex); }
 
     // Called at every processPendingInput(): how a test clicks Cancel during a run.
     void onProcessPendingInput(std::function<void()> callback) { m_onPending = std::move(callback); }
@@ -44,7 +43,6 @@ public:
     QStringList texts() const;
     void clear() { m_messages.clear(); }
     int pendingCalls() const { return m_pendingCalls; }
-    int unusedAnswers() const { return static_cast<int>(m_answers.size() + m_choices.size()); }
 
     // Reports shown or printed: each is prepared (so a bad definition fails the test here) and
     // recorded with its page count; with a folder set it is also written there as a PDF, named
@@ -62,7 +60,6 @@ public:
 private:
     QList<Message> m_messages;
     QList<QVariant> m_answers;
-    QList<int> m_choices;
     std::function<void()> m_onPending;
     int m_pendingCalls = 0;
     QString m_reportFolder;
@@ -70,7 +67,5 @@ private:
 
     void recordReport(reports::Report& report, bool printed);
 };
-
-const char* iconName(shell::MessageIcon icon);
 
 } // namespace tcepi::test

@@ -25,8 +25,7 @@ void copyFile(const QString& from, const QString& to) {
     QFile(to).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
-} // namespace
-
+// Database files built from db/ once per process, copied wherever a test needs one.
 QString templateDatabase(bool rules) {
     static QString suite;
     static QString rulesPath;
@@ -42,6 +41,8 @@ QString templateDatabase(bool rules) {
     return path;
 }
 
+} // namespace
+
 TestInstallation& TestInstallation::shared() {
     static std::unique_ptr<TestInstallation> installation = create();
     return *installation;
@@ -53,15 +54,6 @@ std::unique_ptr<TestInstallation> TestInstallation::create(const QString& year) 
     if (!installation->m_temporary->isValid())
         throw std::runtime_error("cannot create a temporary folder");
     installation->m_root = installation->m_temporary->path();
-    installation->build(year);
-    return installation;
-}
-
-std::unique_ptr<TestInstallation> TestInstallation::createIn(const QString& folder, const QString& year) {
-    std::unique_ptr<TestInstallation> installation(new TestInstallation);
-    if (!QDir().mkpath(folder))
-        throw std::runtime_error("cannot create " + folder.toStdString());
-    installation->m_root = QDir(folder).absolutePath();
     installation->build(year);
     return installation;
 }

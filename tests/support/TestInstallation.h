@@ -19,9 +19,6 @@ public:
     // A fresh installation of its own in a new temporary folder (slower: builds both
     // databases again, or copies the shared ones).
     static std::unique_ptr<TestInstallation> create(const QString& year = QStringLiteral("2019"));
-    // The same in a folder of the caller's, which stays when the object goes.
-    static std::unique_ptr<TestInstallation> createIn(const QString& folder,
-                                                      const QString& year = QStringLiteral("2019"));
 
     QString root() const { return m_root; }
     QString vornIni() const;
@@ -45,8 +42,5 @@ private:
     QString m_root;
     QString m_year;
 };
-
-// Database files built from db/ once per process, copied wherever a test needs one.
-QString templateDatabase(bool rules);
 
 } // namespace tcepi::test

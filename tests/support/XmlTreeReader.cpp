@@ -60,11 +60,6 @@ XmlFile readXmlFile(const QString& path) {
     bool rootSeen = false;
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
-        case QXmlStreamReader::StartDocument:
-            file.declaration =
-                QStringLiteral("version=%1 encoding=%2")
-                    .arg(reader.documentVersion().toString(), reader.documentEncoding().toString());
-            break;
         case QXmlStreamReader::Comment:
             if (!rootSeen)
                 file.comments.append(reader.text().toString());

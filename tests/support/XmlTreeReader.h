@@ -26,7 +26,6 @@ struct XmlNode {
 struct XmlFile {
     XmlNode root;
     QStringList comments; // before the root
-    QString declaration;  // "version=... encoding=..."
     QString error;        // empty when the file is well-formed
     QByteArray bytes;
 };

@@ -184,7 +184,6 @@ int runExportCommand(const QStringList& arguments) {
             folder += QDir::separator();
         run.edCaminho = folder;
         run.cboMesSAGRES = item;
-        run.cboMesSAGRESChange();
 
         const exportrun::RunOutcome outcome = run.btnGeraArqClick();
         printResults(geral);

@@ -36,26 +36,6 @@ constexpr TypeWord TypeWords[] = {
 
 } // namespace
 
-bool Field::isText() const {
-    return type == FieldType::String || type == FieldType::WideString || type == FieldType::Memo;
-}
-
-bool Field::isInteger() const {
-    switch (type) {
-    case FieldType::Int8:
-    case FieldType::Int16:
-    case FieldType::Int32:
-    case FieldType::Int64:
-    case FieldType::UInt8:
-    case FieldType::UInt16:
-    case FieldType::UInt32:
-    case FieldType::UInt64:
-        return true;
-    default:
-        return false;
-    }
-}
-
 QString typeWord(FieldType type) {
     for (const TypeWord& entry : TypeWords) {
         if (entry.type == type)

@@ -52,8 +52,6 @@ struct Field {
     static Field boolean(const QString& name) { return {name, FieldType::Boolean, 0, 0, {}}; }
     static Field float64(const QString& name) { return {name, FieldType::Float64, 0, 0, {}}; }
 
-    bool isText() const;
-    bool isInteger() const;
     bool isExact() const { return type == FieldType::Fixed || type == FieldType::FixedFmt; }
 };
 

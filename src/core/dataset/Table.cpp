@@ -96,7 +96,13 @@ QString checkedIdentifier(const QString& name) {
 
 } // namespace
 
-Table::Table(QVector<Field> fields) : m_fields(std::move(fields)) {}
+Table::Table(QVector<Field> fields) : m_fields(std::move(fields)) {
+    for (int i = 0; i < m_fields.size(); ++i) {
+        const QString key = m_fields[i].name.toCaseFolded();
+        if (!m_fieldIndex.contains(key))
+            m_fieldIndex.insert(key, i);
+    }
+}
 
 Table Table::fromResultSet(db::ResultSet& rows) {
     QVector<Field> fields;
@@ -118,11 +124,7 @@ Table Table::fromQuery(db::Connection& connection, const QString& sql, const QVa
 }
 
 int Table::fieldIndex(const QString& name) const {
-    for (int i = 0; i < m_fields.size(); ++i) {
-        if (m_fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
+    return m_fieldIndex.value(name.toCaseFolded(), -1);
 }
 
 int Table::requireField(const QString& name) const {
@@ -147,29 +149,29 @@ QString Table::text(int row, const QString& name) const {
     return db::variantToText(value(row, name));
 }
 
-QVector<QVariant> Table::rowValues(int row) const {
-    checkRow(row);
-    return m_rows[row].values;
-}
-
 void Table::setValue(int row, int field, const QVariant& value) {
     checkRow(row);
     if (field < 0 || field >= m_fields.size())
         throw std::out_of_range("campo fora da tabela");
     Row& target = m_rows[row];
     const QVariant converted = coerce(m_fields[field], value);
-    if (sameValue(target.values[field], converted) && target.values[field].isValid() == converted.isValid())
+    if (sameValue(target.values[field], converted))
         return;
     target.values[field] = converted;
     if (target.state == RowState::Original)
         target.state = RowState::Modified;
 }
 
-int Table::appendRow(const QVector<QVariant>& values) {
+Table::Row Table::coercedRow(const QVector<QVariant>& values) const {
     Row row;
     row.values.resize(m_fields.size());
     for (int i = 0; i < m_fields.size() && i < values.size(); ++i)
         row.values[i] = coerce(m_fields[i], values[i]);
+    return row;
+}
+
+int Table::appendRow(const QVector<QVariant>& values) {
+    Row row = coercedRow(values);
     row.state = RowState::Inserted;
     m_rows.append(row);
     return static_cast<int>(m_rows.size() - 1);
@@ -183,10 +185,7 @@ int Table::appendRow(const QVariantMap& values) {
 }
 
 void Table::appendOriginalRow(const QVector<QVariant>& values) {
-    Row row;
-    row.values.resize(m_fields.size());
-    for (int i = 0; i < m_fields.size() && i < values.size(); ++i)
-        row.values[i] = coerce(m_fields[i], values[i]);
+    Row row = coercedRow(values);
     row.original = row.values;
     m_rows.append(row);
 }
@@ -249,10 +248,15 @@ int Table::locate(const QStringList& fields, const QVariantList& values) const {
     QVector<int> indexes;
     for (const QString& name : fields)
         indexes.append(requireField(name));
+    if (m_rows.isEmpty())
+        return -1;
+    QVector<QVariant> wanted;
+    for (int i = 0; i < indexes.size(); ++i)
+        wanted.append(coerce(m_fields[indexes[i]], values.value(i)));
     for (int row = 0; row < m_rows.size(); ++row) {
         bool match = true;
         for (int i = 0; i < indexes.size() && match; ++i)
-            match = sameValue(m_rows[row].values[indexes[i]], coerce(m_fields[indexes[i]], values.value(i)));
+            match = sameValue(m_rows[row].values[indexes[i]], wanted[i]);
         if (match)
             return row;
     }

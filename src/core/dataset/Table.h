@@ -2,6 +2,7 @@
 
 #include "Field.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -47,7 +48,6 @@ public:
     // The value as text ("" for NULL), as the platform's AsString gives it.
     QString text(int row, const QString& name) const;
     bool isNull(int row, const QString& name) const { return !value(row, name).isValid(); }
-    QVector<QVariant> rowValues(int row) const;
 
     // Changes, each logged. Values are converted to the field's kind (see coerce()).
     void setValue(int row, int field, const QVariant& value);
@@ -109,8 +109,12 @@ private:
     };
 
     void checkRow(int row) const;
+    Row coercedRow(const QVector<QVariant>& values) const;
 
     QVector<Field> m_fields;
+    // Case-folded name to position, the first field of a name winning: rows are read by name
+    // cell by cell.
+    QHash<QString, int> m_fieldIndex;
     QVector<Row> m_rows;
     QVector<DeletedRow> m_deleted;
 };

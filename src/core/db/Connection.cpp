@@ -70,10 +70,6 @@ const ConnectionParams& Connection::params() const {
     return d->params;
 }
 
-void Connection::setParams(ConnectionParams params) {
-    d->params = std::move(params);
-}
-
 void Connection::setBeforeConnect(std::function<void(ConnectionParams&)> handler) {
     d->beforeConnect = std::move(handler);
 }
@@ -104,11 +100,7 @@ void Connection::close() {
     if (handle.transaction) {
         Firebird::ITransaction* transaction = handle.transaction;
         handle.transaction = nullptr;
-        try {
-            engineCall(client, [&](Firebird::ThrowStatusWrapper* status) { transaction->rollback(status); });
-        } catch (const DbError&) {
-            transaction->release();
-        }
+        endTransactionQuietly(client, transaction, false);
     }
     Firebird::IAttachment* attachment = handle.attachment;
     handle.attachment = nullptr;
@@ -184,12 +176,7 @@ void Connection::executeScript(const QString& script, const QString& source) {
                                                text.constData(), 3, nullptr, nullptr, nullptr, nullptr);
                     transaction->commit(status);
                 } catch (...) {
-                    FirebirdClient::Status rollbackStatus(*handle.client);
-                    try {
-                        transaction->rollback(rollbackStatus.get());
-                    } catch (const Firebird::FbException&) {
-                        transaction->release();
-                    }
+                    endTransactionQuietly(*handle.client, transaction, false);
                     throw;
                 }
             });
@@ -229,6 +216,18 @@ Firebird::ITransaction* startTransaction(AttachmentHandle& handle) {
         return handle.attachment->startTransaction(status, static_cast<unsigned>(tpb.size()),
                                                    reinterpret_cast<const unsigned char*>(tpb.constData()));
     });
+}
+
+void endTransactionQuietly(const FirebirdClient& client, Firebird::ITransaction* transaction, bool commit) {
+    FirebirdClient::Status status(client);
+    try {
+        if (commit)
+            transaction->commit(status.get());
+        else
+            transaction->rollback(status.get());
+    } catch (const Firebird::FbException&) {
+        transaction->release();
+    }
 }
 
 } // namespace tcepi::db

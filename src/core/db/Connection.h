@@ -37,7 +37,6 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     const ConnectionParams& params() const;
-    void setParams(ConnectionParams params);
 
     // Runs before each attach; may adjust the parameters, or throw to refuse the attach (the
     // start-up checks of the suite's connections live there).

@@ -51,6 +51,22 @@ QByteArray readCommittedTpb();
 
 Firebird::ITransaction* startTransaction(AttachmentHandle& handle);
 
+// Ends a transaction on a path that is already failing or closing: with a status of its own, and
+// on an engine error the handle is released instead, so that nothing leaks and nothing throws.
+void endTransactionQuietly(const FirebirdClient& client, Firebird::ITransaction* transaction, bool commit);
+
+// Where and how one column of an output message lies; read once per cursor, not once per cell.
+struct ColumnLayout {
+    unsigned offset = 0;
+    unsigned nullOffset = 0;
+    unsigned type = 0; // without the nullable bit
+    unsigned charset = 0;
+    unsigned length = 0;
+    int scale = 0;
+    int subType = 0;
+};
+QVector<ColumnLayout> describeLayout(const FirebirdClient& client, Firebird::IMessageMetadata* metadata);
+
 // Column description from the engine's metadata.
 QVector<ColumnInfo> describeColumns(const FirebirdClient& client, Firebird::IMessageMetadata* metadata);
 
@@ -63,6 +79,7 @@ struct CursorState {
     bool ownsTransaction = false;
     QByteArray buffer;
     QVector<ColumnInfo> columns;
+    QVector<ColumnLayout> layout;
     QVector<QVariant> row;
 
     ~CursorState();
@@ -76,6 +93,6 @@ struct ResultSet::Impl {
 // Decodes one column of an output buffer.
 QVariant decodeColumn(const FirebirdClient& client, Firebird::ThrowStatusWrapper* status,
                       Firebird::IAttachment* attachment, Firebird::ITransaction* transaction,
-                      Firebird::IMessageMetadata* metadata, unsigned index, const unsigned char* buffer);
+                      const ColumnLayout& column, const unsigned char* buffer);
 
 } // namespace tcepi::db

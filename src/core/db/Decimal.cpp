@@ -105,10 +105,6 @@ Decimal Decimal::rounded(int decimals) const {
     return Decimal(narrow(divideRounded(m_units, powerOfTen(m_scale - decimals))), decimals);
 }
 
-Decimal Decimal::withScale(int scale) const {
-    return rounded(scale);
-}
-
 Decimal Decimal::normalized() const {
     qint64 units = m_units;
     int scale = m_scale;

@@ -36,8 +36,6 @@ public:
     // The same value written with exactly `decimals` digits after the point,
     // rounded half away from zero (the engine's CAST rule and the court's).
     Decimal rounded(int decimals) const;
-    // The same value at a larger scale (exact), or rounded when the scale is smaller.
-    Decimal withScale(int scale) const;
     // Drops trailing zero decimals (1.50 -> 1.5, 2.00 -> 2).
     Decimal normalized() const;
 

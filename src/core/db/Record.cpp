@@ -11,11 +11,7 @@ Record Record::fromCurrentRow(const ResultSet& rows) {
 }
 
 int Record::indexOf(const QString& name) const {
-    for (int i = 0; i < m_columns.size(); ++i) {
-        if (m_columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
+    return indexOfColumn(m_columns, name);
 }
 
 QVariant Record::value(const QString& name) const {

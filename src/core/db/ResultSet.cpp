@@ -122,19 +122,38 @@ QVector<ColumnInfo> describeColumns(const FirebirdClient& client, Firebird::IMes
     });
 }
 
+QVector<ColumnLayout> describeLayout(const FirebirdClient& client, Firebird::IMessageMetadata* metadata) {
+    return engineCall(client, [&](Firebird::ThrowStatusWrapper* status) {
+        QVector<ColumnLayout> layout;
+        const unsigned count = metadata->getCount(status);
+        layout.reserve(static_cast<int>(count));
+        for (unsigned i = 0; i < count; ++i) {
+            ColumnLayout column;
+            column.offset = metadata->getOffset(status, i);
+            column.nullOffset = metadata->getNullOffset(status, i);
+            column.type = metadata->getType(status, i) & ~1u;
+            column.charset = metadata->getCharSet(status, i);
+            column.length = metadata->getLength(status, i);
+            column.scale = metadata->getScale(status, i);
+            column.subType = metadata->getSubType(status, i);
+            layout.append(column);
+        }
+        return layout;
+    });
+}
+
 QVariant decodeColumn(const FirebirdClient& client, Firebird::ThrowStatusWrapper* status,
                       Firebird::IAttachment* attachment, Firebird::ITransaction* transaction,
-                      Firebird::IMessageMetadata* metadata, unsigned index, const unsigned char* buffer) {
-    const auto* nullFlag = reinterpret_cast<const short*>(buffer + metadata->getNullOffset(status, index));
+                      const ColumnLayout& column, const unsigned char* buffer) {
+    const auto* nullFlag = reinterpret_cast<const short*>(buffer + column.nullOffset);
     if (*nullFlag)
         return {};
-    const unsigned char* data = buffer + metadata->getOffset(status, index);
-    const unsigned type = metadata->getType(status, index) & ~1u;
-    const int scale = metadata->getScale(status, index);
-    const unsigned charset = metadata->getCharSet(status, index);
-    switch (type) {
+    const unsigned char* data = buffer + column.offset;
+    const int scale = column.scale;
+    const unsigned charset = column.charset;
+    switch (column.type) {
     case SQL_TEXT: {
-        const auto length = static_cast<int>(metadata->getLength(status, index));
+        const auto length = static_cast<int>(column.length);
         if (charset == CharsetOctets)
             return QByteArray(reinterpret_cast<const char*>(data), length);
         QString text = decodeText(reinterpret_cast<const char*>(data), length, charset);
@@ -199,7 +218,7 @@ QVariant decodeColumn(const FirebirdClient& client, Firebird::ThrowStatusWrapper
         ISC_QUAD id;
         std::memcpy(&id, data, sizeof id);
         const QByteArray bytes = readBlob(status, attachment, transaction, id);
-        if (metadata->getSubType(status, index) != 1)
+        if (column.subType != 1)
             return bytes;
         return decodeText(bytes.constData(), static_cast<int>(bytes.size()), charset);
     }
@@ -234,16 +253,11 @@ void CursorState::close() {
         metadata = nullptr;
     }
     if (ownsTransaction && transaction) {
-        FirebirdClient::Status status(*client);
-        try {
-            // A cursor only reads; ending its transaction by commit frees the snapshot.
-            if (handle->attachment)
-                transaction->commit(status.get());
-            else
-                transaction->release();
-        } catch (const Firebird::FbException&) {
+        // A cursor only reads; ending its transaction by commit frees the snapshot.
+        if (handle->attachment)
+            endTransactionQuietly(*client, transaction, true);
+        else
             transaction->release();
-        }
     }
     transaction = nullptr;
     handle->openCursors.remove(this);
@@ -268,11 +282,11 @@ bool ResultSet::next() {
         if (result != Firebird::IStatus::RESULT_OK)
             return false;
         const auto* buffer = reinterpret_cast<const unsigned char*>(state.buffer.constData());
-        const int count = static_cast<int>(state.columns.size());
+        const int count = static_cast<int>(state.layout.size());
         state.row.resize(count);
         for (int i = 0; i < count; ++i) {
             state.row[i] = decodeColumn(client, status, state.handle->attachment, state.transaction,
-                                        state.metadata, static_cast<unsigned>(i), buffer);
+                                        state.layout[i], buffer);
         }
         return true;
     });
@@ -283,10 +297,8 @@ bool ResultSet::next() {
 
 void ResultSet::close() {
     if (d && d->state) {
-        // Keep the column list readable after the end of the rows.
-        QVector<ColumnInfo> columns = d->state->columns;
+        // The column list stays readable after the end of the rows.
         d->state->close();
-        d->state->columns = std::move(columns);
         d->state->row.clear();
     }
 }
@@ -300,13 +312,16 @@ int ResultSet::columnCount() const {
     return static_cast<int>(columns().size());
 }
 
-int ResultSet::indexOf(const QString& name) const {
-    const QVector<ColumnInfo>& list = columns();
-    for (int i = 0; i < list.size(); ++i) {
-        if (list[i].name.compare(name, Qt::CaseInsensitive) == 0)
+int indexOfColumn(const QVector<ColumnInfo>& columns, const QString& name) {
+    for (int i = 0; i < columns.size(); ++i) {
+        if (columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;
+}
+
+int ResultSet::indexOf(const QString& name) const {
+    return indexOfColumn(columns(), name);
 }
 
 const QVariant& ResultSet::value(int index) const {

@@ -84,4 +84,7 @@ QString variantToText(const QVariant& value);
 // An exact number from a value that holds one (integer, Decimal, numeric text); throws otherwise.
 Decimal variantToDecimal(const QVariant& value);
 
+// Position of the column of that name (case does not matter), or -1.
+int indexOfColumn(const QVector<ColumnInfo>& columns, const QString& name);
+
 } // namespace tcepi::db

@@ -306,14 +306,8 @@ Statement::Statement(Connection& connection, const QString& sql) : d(std::make_s
                                               Firebird::IStatement::PREPARE_PREFETCH_METADATA);
         });
     } catch (...) {
-        if (ownTransaction) {
-            FirebirdClient::Status status(d->client());
-            try {
-                transaction->commit(status.get());
-            } catch (const Firebird::FbException&) {
-                transaction->release();
-            }
-        }
+        if (ownTransaction)
+            endTransactionQuietly(d->client(), transaction, true);
         throw;
     }
     if (ownTransaction) {
@@ -324,10 +318,6 @@ Statement::Statement(Connection& connection, const QString& sql) : d(std::make_s
 Statement::~Statement() = default;
 Statement::Statement(Statement&&) noexcept = default;
 Statement& Statement::operator=(Statement&&) noexcept = default;
-
-int Statement::parameterCount() const {
-    return static_cast<int>(d->parameterized.names.size());
-}
 
 const QStringList& Statement::parameterNames() const {
     return d->parameterized.names;
@@ -382,11 +372,6 @@ void Statement::bindAll(const QVariantList& values) {
     }
 }
 
-void Statement::clearBindings() {
-    for (QVariant& value : d->values)
-        value = QVariant();
-}
-
 qint64 Statement::execute() {
     AttachmentHandle& handle = *d->handle;
     handle.requireOpen();
@@ -401,11 +386,12 @@ qint64 Statement::execute() {
             d->buildInput(status, transaction, input, buffer);
             Firebird::IMessageMetadata* output = d->statement->getOutputMetadata(status);
             QByteArray outputBuffer(static_cast<int>(output->getMessageLength(status)), '\0');
+            const bool hasOutput = output->getCount(status) > 0;
             try {
                 d->statement->execute(status, transaction, input,
                                       input ? reinterpret_cast<unsigned char*>(buffer.data()) : nullptr,
-                                      output->getCount(status) ? output : nullptr,
-                                      output->getCount(status) ? outputBuffer.data() : nullptr);
+                                      hasOutput ? output : nullptr,
+                                      hasOutput ? outputBuffer.data() : nullptr);
             } catch (...) {
                 if (input)
                     input->release();
@@ -421,14 +407,8 @@ qint64 Statement::execute() {
             return affected;
         });
     } catch (...) {
-        if (ownTransaction) {
-            FirebirdClient::Status status(d->client());
-            try {
-                transaction->rollback(status.get());
-            } catch (const Firebird::FbException&) {
-                transaction->release();
-            }
-        }
+        if (ownTransaction)
+            endTransactionQuietly(d->client(), transaction, false);
         throw;
     }
 }
@@ -464,6 +444,7 @@ ResultSet Statement::open() {
         state->buffer = QByteArray(static_cast<int>(state->metadata->getMessageLength(status)), '\0');
     });
     state->columns = describeColumns(d->client(), state->metadata);
+    state->layout = describeLayout(d->client(), state->metadata);
     auto impl = std::make_unique<ResultSet::Impl>();
     impl->state = std::move(state);
     return ResultSet(std::move(impl));

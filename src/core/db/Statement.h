@@ -28,14 +28,12 @@ public:
     Statement(Statement&&) noexcept;
     Statement& operator=(Statement&&) noexcept;
 
-    int parameterCount() const;
     const QStringList& parameterNames() const;
 
     void bind(int index, const QVariant& value);
     // Binds every marker of that name. Throws DbError when the statement has no such parameter.
     void bind(const QString& name, const QVariant& value);
     void bindAll(const QVariantList& values);
-    void clearBindings();
 
     // Runs the statement in the connection's active transaction, or in one of its own that
     // commits on success; returns the rows changed.

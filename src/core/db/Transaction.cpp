@@ -42,12 +42,7 @@ void Transaction::commit() {
         engineCall(*handle.client,
                    [&](Firebird::ThrowStatusWrapper* status) { transaction->commit(status); });
     } catch (const DbError&) {
-        FirebirdClient::Status status(*handle.client);
-        try {
-            transaction->rollback(status.get());
-        } catch (const Firebird::FbException&) {
-            transaction->release();
-        }
+        endTransactionQuietly(*handle.client, transaction, false);
         throw;
     }
 }

@@ -20,7 +20,6 @@ public:
 
     // True when this object started the transaction (false when it joined an active one).
     bool owns() const { return m_owns; }
-    bool isActive() const { return m_active; }
 
 private:
     Connection& m_connection;

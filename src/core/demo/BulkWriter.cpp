@@ -14,8 +14,9 @@ BulkLoad::~BulkLoad() {
     m_transaction.reset();
 }
 
-void BulkLoad::rowWritten() {
+void BulkLoad::rowWritten(const QString& table) {
     ++m_total;
+    ++m_rowsPerTable[table];
     if (++m_pending >= m_rowsPerCommit)
         commit();
 }
@@ -54,7 +55,7 @@ void TableWriter::add(const QVariantList& values) {
         m_statement.bind(i, values[i]);
     m_statement.execute();
     ++m_rows;
-    m_load.rowWritten();
+    m_load.rowWritten(m_table);
 }
 
 } // namespace tcepi::demo

@@ -4,6 +4,7 @@
 #include "db/Statement.h"
 #include "db/Transaction.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -25,17 +26,21 @@ public:
 
     db::Connection& connection() { return m_connection; }
 
-    // Counts one row written; commits the slice when it is full.
-    void rowWritten();
+    // Counts one row written into `table`; commits the slice when it is full.
+    void rowWritten(const QString& table);
     // Commits what is pending. The load can go on afterwards.
     void commit();
     qint64 totalRows() const { return m_total; }
+    // The rows written so far, per table: what a count of the tables would find once they are
+    // committed, without reading them again.
+    const QHash<QString, qint64>& rowsPerTable() const { return m_rowsPerTable; }
 
 private:
     db::Connection& m_connection;
     int m_rowsPerCommit;
     int m_pending = 0;
     qint64 m_total = 0;
+    QHash<QString, qint64> m_rowsPerTable;
     std::optional<db::Transaction> m_transaction;
 };
 

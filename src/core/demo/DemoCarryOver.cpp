@@ -6,51 +6,37 @@ namespace tcepi::demo {
 
 using reference::Nature;
 
-namespace {
-
-constexpr int CityHall = 1;
-constexpr int Chamber = 2;
-constexpr int HealthFund = 3;
-
-} // namespace
-
-void buildCarryOvers(ExecutionLedger& ledger) {
+void buildCarryOvers(ExecutionLedger& ledger, const QVector<int>& people, const QVector<int>& companies,
+                     int payroll) {
     DemoModel& model = ledger.model();
     DemoRandom& random = ledger.random();
     const int year = model.year;
 
-    QVector<int> people;
-    QVector<int> companies;
-    int payroll = 0;
-    for (const Supplier& s : model.suppliers) {
-        if (s.ordinary)
-            (s.codtip == QLatin1String("01") ? people : companies).append(s.codif);
-        if (s.name.startsWith(QLatin1String("FOLHA DE PAGAMENTO")))
-            payroll = s.codif;
-    }
     // The fichas of earlier years: the commitment keeps its former classification, the year's
-    // remainder fichas (BALCO 3211...) carry it.
-    auto formerFichas = [&](int entity, bool personnel) {
-        QVector<int> list;
-        for (const Ficha& f : model.fichas) {
-            if (f.entity != entity || f.extra != QLatin1String("N") || f.inserted.month() != 1)
-                continue;
-            const Nature nature = reference::category(f.fullCatec).nature;
-            if (personnel
-                    ? f.fullCatec.startsWith(QLatin1String("3.1.90.11"))
-                    : (nature == Nature::Material || nature == Nature::Service || nature == Nature::Works ||
-                       nature == Nature::Equipment || nature == Nature::PersonService))
-                list.append(f.ficha);
-        }
-        return list;
-    };
+    // remainder fichas (BALCO 3211...) carry it. Personnel fichas are the salaries' ones; the
+    // others those of materials, services, works and equipment.
+    QHash<QPair<int, bool>, QVector<int>> formerFichas; // (entity, personnel) -> ficha numbers
+    QHash<QPair<int, bool>, int> remainderFichas;       // (entity, processed) -> ficha number
+    for (const Ficha& f : std::as_const(model.fichas)) {
+        const QPair<int, bool> remainderKey(f.entity, f.rproc == QLatin1String("S"));
+        if (f.balco.startsWith(QLatin1String("3211")) &&
+            (f.rproc == QLatin1String("S") || f.rproc == QLatin1String("N")) &&
+            !remainderFichas.contains(remainderKey))
+            remainderFichas.insert(remainderKey, f.ficha);
+        if (f.extra != QLatin1String("N") || f.inserted.month() != 1)
+            continue;
+        const Nature nature = reference::category(f.fullCatec).nature;
+        if (f.fullCatec.startsWith(QLatin1String("3.1.90.11")))
+            formerFichas[{f.entity, true}].append(f.ficha);
+        if (nature == Nature::Material || nature == Nature::Service || nature == Nature::Works ||
+            nature == Nature::Equipment || nature == Nature::PersonService)
+            formerFichas[{f.entity, false}].append(f.ficha);
+    }
     auto remainderFicha = [&](int entity, bool processed) {
-        for (const Ficha& f : model.fichas) {
-            if (f.entity == entity && f.balco.startsWith(QLatin1String("3211")) &&
-                f.rproc == (processed ? QLatin1String("S") : QLatin1String("N")))
-                return f.ficha;
-        }
-        throw DemoError(QStringLiteral("Ficha de restos a pagar inexistente nos dados de demonstração."));
+        const int ficha = remainderFichas.value({entity, processed});
+        if (ficha == 0)
+            throw DemoError(QStringLiteral("Ficha de restos a pagar inexistente nos dados de demonstração."));
+        return ficha;
     };
 
     const int count = qMax(8, 15 * model.scale);
@@ -65,9 +51,9 @@ void buildCarryOvers(ExecutionLedger& ledger) {
         const QString kind = turn < 2   ? QStringLiteral("1")
                              : turn < 4 ? QStringLiteral("2")
                                         : QStringLiteral("3");
-        QVector<int> formers = formerFichas(entity, kind == QLatin1String("3"));
+        QVector<int> formers = formerFichas.value({entity, kind == QLatin1String("3")});
         if (formers.isEmpty())
-            formers = formerFichas(entity, false);
+            formers = formerFichas.value({entity, false});
         const Ficha& former = model.ficha(random.pick(formers));
         const reference::Category& category = reference::category(former.fullCatec);
         int originalYear = year - 1;

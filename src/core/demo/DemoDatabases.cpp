@@ -3,6 +3,7 @@
 #include "BulkWriter.h"
 #include "DemoDocuments.h"
 #include "DemoReference.h"
+#include "export/format/Formatting.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -222,7 +223,7 @@ void writeBudgetStructure(BulkLoad& load, const DemoModel& model) {
 
 void writeBudget(BulkLoad& load, const DemoModel& model) {
     const int year = model.year;
-    const int mandate = year - (((year - 2017) % 4) + 4) % 4;
+    const int mandate = mandateStart(year);
     TableWriter parameters(load, QStringLiteral("PARAMORC"), {"LEI", "DTLEI", "PERCE"});
     parameters.add({QStringLiteral("1318"), QDate(year - 1, 12, 18), money(cents(3000))});
     TableWriter laws(load, QStringLiteral("PPA_CADASTRO"),
@@ -372,7 +373,7 @@ void writeRevenue(BulkLoad& load, const DemoModel& model) {
     }
     TableWriter deducted(load, QStringLiteral("RECORC_DEDUCOES"), {"FICHA", "CODRE_REF", "COD_TCE"});
     for (const auto& [ficha, codre] : deductions)
-        deducted.add({ficha, codre, QString(codre).remove(u'.').left(8)});
+        deducted.add({ficha, codre, format::SoNumeros(codre).left(8)});
     TableWriter receipts(load, QStringLiteral("RECEIT"),
                          {"FICHA", "DTREC", "DTLAN", "VAREC", "CODIF", "PKEMP", "NUMSUB", "CONVENIO"});
     const QString agreement = QStringLiteral("001/%1").arg(model.year);
@@ -414,7 +415,7 @@ void writeCommitments(BulkLoad& load, const DemoModel& model) {
          "CATEC_ANT", "CFPRO_ANT", "CODLO_ANT", "LICIT",         "PROCLIC",     "PROC",     "PRODU",
          "VINGRUPO",  "VINCODIGO", "FRG",       "BALCO_CREDITO", "BALCO_DEBITO"});
     for (const Commitment& c : model.commitments) {
-        const QString catec = c.carriedOver ? c.catecAnt : c.catec;
+        const QString& catec = c.effectiveCatec();
         commitments.add({c.pkemp,
                          c.nempg,
                          c.ficha,
@@ -616,7 +617,8 @@ void writeChart(BulkLoad& load) {
 
 } // namespace
 
-void writeYearTables(db::Connection& connection, const DemoModel& model) {
+QHash<QString, qint64> writeYearTables(db::Connection& connection, const DemoModel& model) {
+    QHash<QString, qint64> rows;
     {
         BulkLoad load(connection);
         writeClient(load, model);
@@ -629,8 +631,10 @@ void writeYearTables(db::Connection& connection, const DemoModel& model) {
         writeRegistries(load, model.agents, model.managers, model.officers, model.municipality);
         writeChart(load);
         load.commit();
+        rows = load.rowsPerTable();
     }
     advanceSequences(connection, model.agents, model.managers, model.officers);
+    return rows;
 }
 
 void writePreviousYear(db::Connection& connection, const DemoModel& model) {

@@ -10,14 +10,11 @@ namespace tcepi::demo {
 // Brazilian taxpayer numbers for the demo: the 11-digit CPF of a person and the 14-digit CNPJ
 // of a company, with their national check digits, in the bare form the ledger lines carry and
 // in the masked form the suite's registries keep (999.999.999-99, 99.999.999/9999-99).
-QString cpfCheckDigits(const QString& nineDigits);
-QString cnpjCheckDigits(const QString& twelveDigits);
-
 QString maskCpf(const QString& digits);
 QString maskCnpj(const QString& digits);
 
-// Draws numbers that are valid and never repeat within one generator (nor repeat one digit
-// throughout, which the check rejects).
+// Draws numbers that are valid (so never one digit repeated throughout) and never repeat within
+// one generator.
 class DocumentFactory {
 public:
     explicit DocumentFactory(DemoRandom& random) : m_random(random) {}
@@ -28,6 +25,7 @@ public:
     static QString withWrongCheckDigit(const QString& digits);
 
 private:
+    // True, and remembered, the first time a number is drawn.
     bool claim(const QString& digits);
 
     DemoRandom& m_random;

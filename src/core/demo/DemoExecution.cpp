@@ -11,10 +11,6 @@ using reference::Nature;
 
 namespace {
 
-constexpr int CityHall = 1;
-constexpr int Chamber = 2;
-constexpr int HealthFund = 3;
-
 class ExecutionBuilder {
 public:
     explicit ExecutionBuilder(DemoModel& model)
@@ -46,6 +42,7 @@ private:
     ExecutionLedger m_ledger;
     QVector<int> m_companies;
     QVector<int> m_people;
+    int m_payroll = 0;                 // CODIF of the payroll creditor
     QVector<int> m_ordinary;           // ficha numbers open to ordinary commitments
     QHash<int, Decimal> m_supplements; // ficha -> supplements by decree
     QHash<int, Decimal> m_reductions;  // ficha -> reductions by decree
@@ -119,7 +116,9 @@ void ExecutionBuilder::build() {
         }
     }
 
-    buildCarryOvers(m_ledger);
+    m_payroll = supplierNamed(QStringLiteral("FOLHA DE PAGAMENTO"));
+
+    buildCarryOvers(m_ledger, m_people, m_companies, m_payroll);
     payrollAndContracts();
     januaryCases();
     ordinaryCommitments();
@@ -134,7 +133,6 @@ void ExecutionBuilder::build() {
 
 void ExecutionBuilder::payrollAndContracts() {
     const int year = m_model.year;
-    const int payroll = supplierNamed(QStringLiteral("FOLHA DE PAGAMENTO"));
     const int socialSecurity = supplierNamed(QStringLiteral("PREVIDÊNCIA SOCIAL"));
     const int energy = supplierNamed(QStringLiteral("ENERGIA"));
     const int consortium = supplierNamed(QStringLiteral("CONSÓRCIO"));
@@ -154,7 +152,7 @@ void ExecutionBuilder::payrollAndContracts() {
             // December, with the year-end bonus).
             const bool salaries = catec.startsWith(QLatin1String("3.1.90.11"));
             const Decimal total = monthly * Decimal::fromInteger(salaries ? 13 : 12);
-            const int pkemp = m_ledger.commit(f.ficha, payroll, start, total, QStringLiteral("ES"));
+            const int pkemp = m_ledger.commit(f.ficha, m_payroll, start, total, QStringLiteral("ES"));
             for (int month = 1; month <= 12; ++month) {
                 const Decimal amount = salaries && month == 12 ? monthly + monthly : monthly;
                 const bool food = catec.startsWith(QLatin1String("3.3.90.46"));

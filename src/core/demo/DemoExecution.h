@@ -64,6 +64,9 @@ private:
 };
 
 // The commitments carried over from earlier years and what happens to them during the year.
-void buildCarryOvers(ExecutionLedger& ledger);
+// Their creditors are drawn from the ordinary suppliers given (CODIF of persons and of
+// companies); the payroll left in liquidation is owed to `payroll`.
+void buildCarryOvers(ExecutionLedger& ledger, const QVector<int>& people, const QVector<int>& companies,
+                     int payroll);
 
 } // namespace tcepi::demo

@@ -31,7 +31,7 @@ enum WithholdingIndex {
 ExecutionLedger::ExecutionLedger(DemoModel& model, DemoRandom& random) : m_model(model), m_random(random) {}
 
 const reference::Category& ExecutionLedger::categoryOf(const Commitment& c) const {
-    return reference::category(c.carriedOver ? c.catecAnt : c.catec);
+    return reference::category(c.effectiveCatec());
 }
 
 int ExecutionLedger::commit(int fichaNumber, int codif, const QDate& date, const Decimal& value,
@@ -117,7 +117,7 @@ QVector<QPair<int, Decimal>> ExecutionLedger::withholdingsFor(const Commitment& 
     const auto& list = reference::withholdings();
     QVector<QPair<int, Decimal>> result;
     auto add = [&](int index) { result.append({index, perMille(gross, list[index].perMille)}); };
-    const QString unit = c.carriedOver ? c.codloAnt : ficha.codlo;
+    const QString& unit = c.effectiveUnit(ficha);
     if (category.nature == Nature::Personnel &&
         (element == QLatin1String("11") || element == QLatin1String("04"))) {
         int inss = InssOthers;
@@ -205,7 +205,7 @@ int ExecutionLedger::pay(int pkemp, int numliq, const QDate& date, const Decimal
             if (amount.isZero())
                 continue;
             Receipt r;
-            r.ficha = 100 * ficha.entity + 500 + index;
+            r.ficha = withholdingFicha(ficha.entity, index);
             r.date = date;
             r.value = amount;
             r.pkemp = pkemp;

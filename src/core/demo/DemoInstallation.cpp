@@ -219,19 +219,21 @@ DemoSummary DemoInstallation::create() {
         report(QStringLiteral("Gravando a base do exercício %1...").arg(yearText));
         {
             db::Connection connection(local(in(build, yearDatabase)));
-            writeYearTables(connection, model);
+            // Every row of the year's database is written through the bulk loads, so their
+            // counts are the tables' sizes: counting the ledger again would read it whole.
+            QHash<QString, qint64> rows = writeYearTables(connection, model);
             {
                 BulkLoad load(connection);
                 summary.ledgerLines = writeLedger(model, load, [this](int month) {
                     report(QStringLiteral("Diário para o tribunal: mês %1 de 12 gravado.").arg(month));
                 });
                 load.commit();
+                for (auto it = load.rowsPerTable().cbegin(); it != load.rowsPerTable().cend(); ++it)
+                    rows[it.key()] += it.value();
             }
             for (const char* table : SummaryTables) {
                 const QString name = QString::fromLatin1(table);
-                summary.rowCounts.append(
-                    {name,
-                     connection.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(name)).toLongLong()});
+                summary.rowCounts.append({name, rows.value(name)});
             }
             connection.close();
         }

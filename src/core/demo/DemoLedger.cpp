@@ -2,6 +2,7 @@
 
 #include "DemoError.h"
 #include "DemoReference.h"
+#include "export/format/Formatting.h"
 
 #include <QMap>
 #include <algorithm>
@@ -139,7 +140,7 @@ private:
     const Commitment& original(const Commitment& c) const {
         return c.cancels ? m_model.commitment(c.cancels) : c;
     }
-    QString unitOf(const Commitment& c) const { return c.carriedOver ? c.codloAnt : fichaOf(c).codlo; }
+    QString unitOf(const Commitment& c) const { return c.effectiveUnit(fichaOf(c)); }
     QString label(const Commitment& c) const;
 
     void opening();
@@ -279,10 +280,10 @@ void LedgerWriter::opening() {
             bank(balances.debit(account.balcoTce, account.opening), a, QStringLiteral("1"));
             bySource[account.fonte] += account.opening;
         }
-        const Decimal assets = cents(1850000000LL * m_model.scale / (entity.code == 1 ? 1 : 8));
+        const Decimal assets = cents(1850000000LL * m_model.scale / (entity.code == CityHall ? 1 : 8));
         balances.debit(acc::Movables, perMille(assets, 300));
         balances.debit(acc::WorksInProgress, perMille(assets, 200));
-        if (entity.code == 1)
+        if (entity.code == CityHall)
             balances.credit(acc::Loans, perMille(assets, 90));
         for (const Commitment& c : m_model.commitments) {
             if (!c.carriedOver || c.cancels || c.rpKind != QLatin1String("1") ||
@@ -323,7 +324,7 @@ void LedgerWriter::opening() {
         if (r.extra || r.forecast.isZero())
             continue;
         const QString name = QString::fromUtf8(reference::revenueCode(r.codre).name);
-        const QString code = QString(r.codre).remove(u'.');
+        const QString code = format::SoNumeros(r.codre);
         auto forecastEntry = [&](int ug, const Decimal& value) {
             Entry e(ug, first, BudgetOpening, QStringLiteral("PREVISÃO INICIAL DA RECEITA - ") + name);
             e.debit(acc::RevenueForecast, value).set(CODRE, code).set(FONGRUPO, r.fonte);
@@ -332,7 +333,7 @@ void LedgerWriter::opening() {
         };
         forecastEntry(r.entity, r.forecast - r.chamberShare);
         if (!r.chamberShare.isZero())
-            forecastEntry(2, r.chamberShare);
+            forecastEntry(Chamber, r.chamberShare);
     }
     for (const Ficha& f : m_model.fichas) {
         if (f.extra != QLatin1String("N") || f.dotac.isZero())
@@ -414,7 +415,7 @@ void LedgerWriter::liquidation(const SubEntry& s) {
     const QString supplier = m_model.supplier(c.codif).name;
     const QString history = QStringLiteral("LIQUIDAÇÃO DO EMPENHO Nº %1 - %2").arg(label(c), supplier);
     const QString numliq = QString::number(s.numsub);
-    const reference::Category& category = reference::category(c.carriedOver ? c.catecAnt : c.catec);
+    const reference::Category& category = reference::category(c.effectiveCatec());
     if (c.carriedOver) {
         Entry e(ficha.entity, s.date, RemainderLiquidation, history);
         remainder(e.debit(acc::RpnpToLiquidate, s.value), c, c.rpKind);
@@ -492,7 +493,7 @@ void LedgerWriter::payment(const PaymentOrder& order) {
     Entry patrimonial(ficha.entity, order.date, ie, history);
     const QString liability =
         ficha.extra == QLatin1String("N") || c.carriedOver
-            ? reference::liabilityAccount(reference::category(c.carriedOver ? c.catecAnt : c.catec).nature)
+            ? reference::liabilityAccount(reference::category(c.effectiveCatec()).nature)
             : ficha.balco.left(9);
     Line& debit = patrimonial.debit(liability, order.value);
     document(debit, c);
@@ -515,7 +516,7 @@ void LedgerWriter::payment(const PaymentOrder& order) {
 void LedgerWriter::receipt(const Receipt& r) {
     const RevenueFicha& ficha = m_model.revenueFicha(r.ficha);
     const reference::RevenueCode& code = reference::revenueCode(ficha.codre);
-    const QString digits = QString(ficha.codre).remove(u'.');
+    const QString digits = format::SoNumeros(ficha.codre);
     const QString history = QStringLiteral("ARRECADAÇÃO - ") + QString::fromUtf8(code.name);
     Entry patrimonial(ficha.entity, r.date, Revenue, history);
     bank(patrimonial.debit(m_model.accounts[r.account].balcoTce, r.value), r.account, QStringLiteral("2"));

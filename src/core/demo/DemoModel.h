@@ -15,6 +15,22 @@ namespace tcepi::demo {
 
 using db::Decimal;
 
+// The municipality's entities by their code (EMPRESA).
+inline constexpr int CityHall = 1;
+inline constexpr int Chamber = 2;
+inline constexpr int HealthFund = 3;
+
+// The extra-budget revenue ficha through which an entity receives one withholding (by its
+// position in reference::withholdings()).
+inline int withholdingFicha(int entity, int withholding) {
+    return 100 * entity + 500 + withholding;
+}
+
+// The first year of the municipal mandate that covers `year` (mandates began in 2017, 2021 ...).
+inline int mandateStart(int year) {
+    return year - (((year - 2017) % 4) + 4) % 4;
+}
+
 struct Entity {
     int code = 0;
     QString name;
@@ -124,6 +140,11 @@ struct Commitment {
     QString balcoDebito;
     QString rpKind;       // 1 processed, 2 not processed, 3 not processed in liquidation
     int originalYear = 0; // year of a carried-over commitment
+
+    // A carried-over commitment keeps the classification and unit it had in its own year: the
+    // remainder ficha it now sits on has no category and only the entity's unit.
+    const QString& effectiveCatec() const { return carriedOver ? catecAnt : catec; }
+    const QString& effectiveUnit(const Ficha& ficha) const { return carriedOver ? codloAnt : ficha.codlo; }
 };
 
 struct SubEntry {

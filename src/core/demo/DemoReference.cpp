@@ -1,6 +1,7 @@
 #include "DemoReference.h"
 
 #include "DemoError.h"
+#include "export/format/Formatting.h"
 
 namespace tcepi::demo::reference {
 
@@ -9,15 +10,6 @@ namespace {
 // Reais to cents, for the readability of the value ranges below.
 constexpr qint64 R(qint64 reais) {
     return reais * 100;
-}
-
-QString digitsOf(const QString& text) {
-    QString digits;
-    for (const QChar c : text) {
-        if (c.isDigit())
-            digits.append(c);
-    }
-    return digits;
 }
 
 } // namespace
@@ -161,7 +153,7 @@ const RevenueCode& revenueCode(const QString& codre) {
 QString courtRevenueCode(const QString& codre) {
     if (codre == QLatin1String("1721.99.00.00"))
         return uncataloguedRevenueCode();
-    return digitsOf(codre).left(8);
+    return format::SoNumeros(codre).left(8);
 }
 
 QString uncataloguedRevenueCode() {

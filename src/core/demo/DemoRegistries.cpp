@@ -24,10 +24,6 @@ const Unit* DemoModel::unit(const QString& codlo) const {
 
 namespace {
 
-constexpr int CityHall = 1;
-constexpr int Chamber = 2;
-constexpr int HealthFund = 3;
-
 const QString Municipality = QStringLiteral("SÃO JOSÉ DA SERRA AZUL");
 const QString MailDomain = QStringLiteral("serraazul.pi.gov.br");
 
@@ -218,11 +214,6 @@ QDate firstOf(int year, int month) {
     return QDate(year, month, 1);
 }
 
-// The first year of the municipal mandate that covers `year` (mandates began in 2017, 2021 ...).
-int mandateStart(int year) {
-    return year - (((year - 2017) % 4) + 4) % 4;
-}
-
 void addEntities(DemoModel& model, DocumentFactory& documents, names::UniqueNames& people) {
     model.municipality = Municipality;
     const QString cityHallCnpj = documents.cnpj();
@@ -353,7 +344,7 @@ void addSpecialFichas(DemoModel& model) {
         // The fund keeps no free resources: its special fichas use its own health source.
         const QString fonte = entity.code == HealthFund ? QStringLiteral("102") : QStringLiteral("001");
         const reference::Source& source = reference::source(fonte);
-        for (const char* account : {"218810101", "218810102", "218810103", "218810104", "218810199"}) {
+        auto add = [&](const QString& balco, const QString& rproc) {
             Ficha ficha;
             ficha.ficha = ++number;
             ficha.entity = entity.code;
@@ -362,24 +353,15 @@ void addSpecialFichas(DemoModel& model) {
             ficha.vingrupo = text(source.application);
             ficha.vincodigo = text(source.link);
             ficha.extra = QStringLiteral("S");
-            ficha.balco = text(account).left(10);
+            ficha.balco = balco;
+            ficha.rproc = rproc;
             ficha.inserted = firstOf(model.year, 1);
             model.fichas.append(ficha);
-        }
-        for (const char* processed : {"S", "N"}) {
-            Ficha ficha;
-            ficha.ficha = ++number;
-            ficha.entity = entity.code;
-            ficha.codlo = entity.unit;
-            ficha.fonte = fonte;
-            ficha.vingrupo = text(source.application);
-            ficha.vincodigo = text(source.link);
-            ficha.extra = QStringLiteral("S");
-            ficha.balco = processed[0] == 'S' ? QStringLiteral("3211010001") : QStringLiteral("3211010002");
-            ficha.rproc = text(processed);
-            ficha.inserted = firstOf(model.year, 1);
-            model.fichas.append(ficha);
-        }
+        };
+        for (const char* account : {"218810101", "218810102", "218810103", "218810104", "218810199"})
+            add(text(account).left(10), QString());
+        add(QStringLiteral("3211010001"), QStringLiteral("S"));
+        add(QStringLiteral("3211010002"), QStringLiteral("N"));
     }
 }
 
@@ -671,7 +653,7 @@ void addRevenueFichas(DemoModel& model) {
     for (const Entity& entity : std::as_const(model.entities)) {
         for (int w = 0; w < list.size(); ++w) {
             RevenueFicha ficha;
-            ficha.ficha = 100 * entity.code + 500 + w;
+            ficha.ficha = withholdingFicha(entity.code, w);
             ficha.entity = entity.code;
             ficha.codre = text(list[w].codre);
             ficha.extra = true;

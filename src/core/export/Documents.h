@@ -10,6 +10,11 @@ namespace tcepi::exportrun {
 bool isValidCpf(const QString& text);
 bool isValidCnpj(const QString& text);
 
+// The two check digits of a CPF from its first nine digits, and of a CNPJ from its first twelve
+// (texts of digits only).
+QString cpfCheckDigits(const QString& nineDigits);
+QString cnpjCheckDigits(const QString& twelveDigits);
+
 // The document as the court's files take it: the text itself when valid, fourteen zeros when
 // not (or when empty). A text of exactly 14 characters is judged as a CNPJ, any other as a CPF
 // (so a CPF written with its mask, 14 characters, comes out as zeros, as the court's collector

@@ -161,7 +161,6 @@ RunOutcome ExportRun::btnGeraArqClick() {
         // 2. A new error list, saved empty at once.
         m_geral.resetErrorList();
         m_geral.ARQUIVOEXPORTAR = false;
-        ARQUIVOEXPORTAR = false;
         if (m_view)
             m_view->setStatusPanePercent(100);
 
@@ -384,20 +383,15 @@ ExportRun::Flow ExportRun::prepareAndCheck(bool& silentEnd) {
         store::savePacketFile(m_geral.cdsTEMP, folder + QStringLiteral("LancamentoContabil.xml"));
         m_geral.cdsTEMP = store::loadPacketFile(folder + QStringLiteral("LancamentoContabil.xml"));
     }
-    // 33. The run context for the generators.
-    m_geral.sDtIni = sDtIni;
-    m_geral.sDtFim = sDtFim;
-    m_geral.FILTRO_EMPRESA = FILTRO_EMPRESA;
-    m_geral.edEmpresa = edEmpresa;
+    // 33. The run context for the generators (the dates, the entity and its filter went over at
+    // step 10 and have not changed since).
     m_geral.cboMesSAGRES = cboMesSAGRES;
     m_geral.edUnidade = edUnidade;
     m_geral.lblNome = lblNome;
     m_geral.edContador = edContador;
     m_geral.edGestor = edGestor;
     m_geral.CaminhoTXT = CaminhoTXT;
-    m_geral.ARQUIVOEXPORTAR = false;
     m_geral.TipoNEMPG = TipoNEMPG;
-    m_geral.workingYear = workingYear;
     m_geral.userName = m_userName;
     m_geral.versaoDiario = m_versaoDiario;
     m_geral.versaoEventos = m_versaoEventos;
@@ -408,7 +402,6 @@ ExportRun::Flow ExportRun::prepareAndCheck(bool& silentEnd) {
 }
 
 RunOutcome ExportRun::closingStep(bool stopped) {
-    ARQUIVOEXPORTAR = m_geral.ARQUIVOEXPORTAR;
     if (m_view) {
         m_view->resetBars();
         m_view->setRunning(false);

@@ -69,7 +69,6 @@ public:
     QString TipoNEMPG;
     QString FILTRO_EMPRESA;
     QString FILTRO_EMPRESA_IN;
-    bool ARQUIVOEXPORTAR = false;
     QString CaminhoTXT;
     QString workingYear;
 

@@ -25,10 +25,14 @@ void SectionFrame::error(int seq, const QString& tipo, const QString& id, const 
     m_condition = QStringLiteral("0");
 }
 
+void SectionFrame::finishNothingFound() {
+    nothingFound();
+    finish();
+}
+
 bool SectionFrame::beginRows(int rowCount) {
     if (rowCount == 0) {
-        nothingFound();
-        finish();
+        finishNothingFound();
         return false;
     }
     begin(rowCount);

@@ -22,6 +22,8 @@ public:
     bool beginRows(int rowCount);
     // The section found nothing, or does not apply to the month.
     void nothingFound() { m_condition = QStringLiteral("3"); }
+    // nothingFound() and finish(): the section has nothing more to do.
+    void finishNothingFound();
     // A failed check: listed, the record is still written.
     void error(int seq, const QString& tipo, const QString& id, const QString& erro, const QString& solucao);
     void markErrors() { m_condition = QStringLiteral("0"); }

@@ -18,19 +18,16 @@ QString StatusList::legend(State state) {
 
 void StatusList::clear() {
     m_rows.clear();
-    changed();
 }
 
 void StatusList::addRow(const QString& element) {
     m_rows.append({element, {}, {}, State::Writing});
-    changed();
 }
 
 void StatusList::setCurrentState(State state) {
     if (m_rows.isEmpty())
         return;
     m_rows.last().state = state;
-    changed();
 }
 
 void StatusList::setCurrentResult(const QString& registros, const QString& arquivo, State state) {
@@ -39,12 +36,6 @@ void StatusList::setCurrentResult(const QString& registros, const QString& arqui
     m_rows.last().registros = registros;
     m_rows.last().arquivo = arquivo;
     m_rows.last().state = state;
-    changed();
-}
-
-void StatusList::changed() {
-    if (m_onChanged)
-        m_onChanged();
 }
 
 } // namespace tcepi::exportrun

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QVector>
-#include <functional>
 
 namespace tcepi::exportrun {
 
@@ -27,7 +26,6 @@ public:
     static QString legend(State state);
 
     const QVector<Row>& rows() const { return m_rows; }
-    int currentRow() const { return static_cast<int>(m_rows.size()) - 1; }
     void clear();
 
     // A new row in state "being written"; it becomes the current row.
@@ -35,14 +33,8 @@ public:
     void setCurrentState(State state);
     void setCurrentResult(const QString& registros, const QString& arquivo, State state);
 
-    // Told of every change (the window redraws, the command line prints).
-    void setOnChanged(std::function<void()> callback) { m_onChanged = std::move(callback); }
-
 private:
-    void changed();
-
     QVector<Row> m_rows;
-    std::function<void()> m_onChanged;
 };
 
 } // namespace tcepi::exportrun

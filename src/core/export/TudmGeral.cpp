@@ -80,11 +80,8 @@ Table TudmGeral::newErrorList() {
 void TudmGeral::ESCREVE_ERRO(int SEQ, const QString& TIPO, const QString& ID, const QString& Erro,
                              const QString& Solucao) {
     // One line per section and key: a record with several faults lists the first.
-    const QString id = ID.left(60);
-    for (int row = 0; row < cdsXML_Erros.rowCount(); ++row) {
-        if (cdsXML_Erros.value(row, 0).toInt() == SEQ && cdsXML_Erros.text(row, QStringLiteral("ID")) == id)
-            return;
-    }
+    if (cdsXML_Erros.locate({QStringLiteral("SEQ"), QStringLiteral("ID")}, {SEQ, ID}) >= 0)
+        return;
     cdsXML_Erros.appendRow({SEQ, QStringLiteral("E"), TIPO, ID, Erro, Solucao});
     errosRegistrados = true;
 }

@@ -91,7 +91,8 @@ public:
     // entity (REF MM.YYYY) and the month's new creditors. Each replaces the month's rows in one
     // transaction; a failure keeps the old rows and is listed as an error.
     void GRAVA_ConciliacaoBancaria(const QString& REF, const QString& EMPRESA);
-    void GRAVA_Fornecedores(const QString& REF);
+    // Errors go to the creditors' section, whose condition they set.
+    void GRAVA_Fornecedores(const QString& REF, SectionFrame& frame);
 
     // The first comment of every file: who made it.
     static QString supplierComment();
@@ -145,8 +146,6 @@ public:
     QString DEVOLVE_RECEITA(const QString& RECEITA);
     // A commitment number in the court's form for the database's number format.
     static QString DEVOLVE_NEMPG(const QString& EMPENHO, const QString& TIPO);
-    // Drops the revenue lookup table, so that the next run reads it again.
-    void resetRevenueLookup() { m_cdsREC.reset(); }
 
     // Stores a table in the document store even when it is empty.
     bool SAVE_XML_DB_VAZIO(dataset::Table& CDS, const QString& ARQUIVO);
@@ -157,17 +156,16 @@ public:
 private:
     void progress(ProgressObserver::Bar bar, bool pAddTotal, bool pInc, int pTotal);
     XmlElement& auxRoot();
+    void checkSupplierRegistry(SectionFrame& frame);
 
     shell::Tdm& m_tdm;
     bool m_developerMode;
     ProgressObserver* m_progress = nullptr;
     StatusList m_status;
     std::optional<dataset::Table> m_cdsREC;
-    // The registries file while it is being built, and the creditors' section, whose condition
-    // the creditor bookkeeping sets.
+    // The registries file while it is being built.
     std::unique_ptr<XmlTree> m_auxTree;
     std::optional<XmlElement> m_auxRoot;
-    SectionFrame* m_creditorFrame = nullptr;
 };
 
 // The program's file version as four numbers joined by points.

@@ -50,10 +50,6 @@ int stateOrdinal(const QString& code) {
     return -1;
 }
 
-QString stateCode(TPCASPUF uf) {
-    return QString::fromLatin1(Codes[static_cast<int>(uf)]);
-}
-
 UnknownStateError::UnknownStateError(const QString& code)
     : std::invalid_argument(
           QStringLiteral("Unidade federativa desconhecida: \"%1\"").arg(code).toStdString()),

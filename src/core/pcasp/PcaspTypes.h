@@ -42,7 +42,6 @@ constexpr int StateCount = 27;
 
 // The position of a two-letter code in the list "AC" .. "TO", or -1 for any other text.
 int stateOrdinal(const QString& code);
-QString stateCode(TPCASPUF uf);
 
 // A state code the rules do not know: every per-state table would be read out of its bounds.
 class UnknownStateError : public std::invalid_argument {

@@ -128,7 +128,7 @@ std::shared_ptr<IPCASPDespesaResult> TPCASP::GetDespesa(const QString& Catec) {
 }
 
 std::shared_ptr<IPCASPReceitaResult> TPCASP::GetReceita(const QString& Codre) {
-    const QString code = TCodre(Codre).ToString(m_uf, FExercicio).remove(QLatin1Char('.'));
+    const QString code = TCodre(Codre).ToString(m_uf, FExercicio);
     const dataset::Table rule = FDataAccess->ConsultaPCASP(
         QStringLiteral("select * from tabreceita where codre = ? and uf = ? and ano = ? "),
         {code, F_UF_RECEITA, FExercicio});

@@ -76,8 +76,6 @@ public:
     dataset::Table ListaCatec() override;
     bool TestaElemento(const QString& catec) const override;
 
-    TPCASPUF uf() const { return m_uf; }
-
 private:
     void resolveStateKeys();
     int year() const { return FExercicio.toInt(); }

@@ -41,8 +41,7 @@ template <typename Get> Signatures signaturesFrom(Get get) {
 QString addressAndCnpj(const db::Record& cabRel) {
     if (cabRel.contains(QStringLiteral("End_CGC")))
         return cabRel.text(QStringLiteral("End_CGC"));
-    return cabRel.text(QStringLiteral("ENDERE")) + QStringLiteral("  -  CNPJ: ") +
-           shell::formatCnpj(cabRel.text(QStringLiteral("CGC")));
+    return shell::addressWithCnpj(cabRel);
 }
 
 Band reportHeaderBand(const db::Record& cabRel, const HeaderTexts& texts, double widthMm) {

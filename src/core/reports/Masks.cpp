@@ -93,15 +93,18 @@ QString groupThousands(const QString& digits) {
     return result;
 }
 
+// What a mask is, worked out once: reports format every cell of every row with a few masks.
+struct MaskInfo {
+    std::optional<NumberMask> number;
+    bool isNumber = false;
+    bool isDate = false;
+};
+
+const MaskInfo& maskInfo(const QString& mask);
+
 const NumberMask* cachedMask(const QString& mask) {
-    thread_local QHash<QString, std::optional<NumberMask>> cache;
-    auto it = cache.find(mask);
-    if (it == cache.end()) {
-        if (cache.size() > 256)
-            cache.clear();
-        it = cache.insert(mask, NumberMask::parse(mask));
-    }
-    return it->has_value() ? &**it : nullptr;
+    const MaskInfo& info = maskInfo(mask);
+    return info.number ? &*info.number : nullptr;
 }
 
 // Without a mask: the exact value, a decimal comma, no grouping.
@@ -221,18 +224,19 @@ QString NumberMask::format(const Decimal& value) const {
     return text;
 }
 
-bool isNumberMask(const QString& mask) {
+namespace {
+
+bool hasDigitPlaceholders(const QString& mask) {
     const auto part = unquote(mask);
     if (!part)
         return false;
-    bool digits = false;
     for (qsizetype i = 0; i < part->text.size(); ++i)
         if (!part->quoted[i] && (part->text[i] == u'0' || part->text[i] == u'#'))
-            digits = true;
-    return digits && cachedMask(mask) != nullptr;
+            return true;
+    return false;
 }
 
-bool isDateMask(const QString& mask) {
+bool hasDateLettersOnly(const QString& mask) {
     const auto part = unquote(mask);
     if (!part)
         return false;
@@ -247,6 +251,31 @@ bool isDateMask(const QString& mask) {
             letters = true;
     }
     return letters;
+}
+
+const MaskInfo& maskInfo(const QString& mask) {
+    thread_local QHash<QString, MaskInfo> cache;
+    auto it = cache.find(mask);
+    if (it == cache.end()) {
+        if (cache.size() > 256)
+            cache.clear();
+        MaskInfo info;
+        info.number = NumberMask::parse(mask);
+        info.isNumber = info.number.has_value() && hasDigitPlaceholders(mask);
+        info.isDate = hasDateLettersOnly(mask);
+        it = cache.insert(mask, std::move(info));
+    }
+    return *it;
+}
+
+} // namespace
+
+bool isNumberMask(const QString& mask) {
+    return maskInfo(mask).isNumber;
+}
+
+bool isDateMask(const QString& mask) {
+    return maskInfo(mask).isDate;
 }
 
 QString formatDate(const QDateTime& value, const QString& mask) {

@@ -76,6 +76,14 @@ QString programCreator() {
     return name + QStringLiteral(" ") + QStringLiteral(TCEPI_VERSION);
 }
 
+// Only "PDF" is a device this writer knows; refused before any page is laid out.
+void requirePdfDevice(const QString& title, const QString& deviceName) {
+    if (deviceName.compare(QLatin1String("PDF"), Qt::CaseInsensitive) != 0)
+        throw ReportError(
+            QStringLiteral("O relatório \"%1\" não pode ser gravado no dispositivo \"%2\": só \"PDF\".")
+                .arg(title, deviceName));
+}
+
 } // namespace
 
 PdfOptions PdfOptions::fromSettings(const QString& programFolder) {
@@ -94,20 +102,14 @@ void ExportReportToPdf(const Report& report, const QString& deviceName, const QS
 
 void ExportReportToPdf(const Report& report, const QString& deviceName, const QString& file,
                        const PdfOptions& options) {
-    if (deviceName.compare(QLatin1String("PDF"), Qt::CaseInsensitive) != 0)
-        throw ReportError(
-            QStringLiteral("O relatório \"%1\" não pode ser gravado no dispositivo \"%2\": só \"PDF\".")
-                .arg(report.title, deviceName));
+    requirePdfDevice(report.title, deviceName);
     ExportReportToPdf(ReportDocument(report), deviceName, file, options);
 }
 
 void ExportReportToPdf(const ReportDocument& document, const QString& deviceName, const QString& file,
                        const PdfOptions& options) {
     const QString title = document.report().title;
-    if (deviceName.compare(QLatin1String("PDF"), Qt::CaseInsensitive) != 0)
-        throw ReportError(
-            QStringLiteral("O relatório \"%1\" não pode ser gravado no dispositivo \"%2\": só \"PDF\".")
-                .arg(title, deviceName));
+    requirePdfDevice(title, deviceName);
     QByteArray pdf;
     {
         QBuffer buffer(&pdf);

@@ -31,69 +31,60 @@ QString RowView::text(const QString& field) const {
     return m_table->text(m_row, field);
 }
 
-Element Element::label(const QRectF& mm, const QString& text) {
+Element Element::make(Kind kind, const QRectF& mm) {
     Element element;
-    element.kind = Kind::Text;
+    element.kind = kind;
     element.rectMm = mm;
+    return element;
+}
+
+Element Element::label(const QRectF& mm, const QString& text) {
+    Element element = make(Kind::Text, mm);
     element.text = text;
     return element;
 }
 
 Element Element::field(const QRectF& mm, const QString& fieldName, const QString& mask) {
-    Element element;
-    element.kind = Kind::Field;
-    element.rectMm = mm;
+    Element element = make(Kind::Field, mm);
     element.fieldName = fieldName;
     element.mask = mask;
     return element;
 }
 
 Element Element::computed(const QRectF& mm, Compute compute, const QString& mask) {
-    Element element;
-    element.kind = Kind::Computed;
-    element.rectMm = mm;
+    Element element = make(Kind::Computed, mm);
     element.compute = std::move(compute);
     element.mask = mask;
     return element;
 }
 
 Element Element::sum(const QRectF& mm, const QString& fieldName, const QString& mask) {
-    Element element;
-    element.kind = Kind::Sum;
-    element.rectMm = mm;
+    Element element = make(Kind::Sum, mm);
     element.fieldName = fieldName;
     element.mask = mask;
     return element;
 }
 
 Element Element::pageNumber(const QRectF& mm, const QString& pattern) {
-    Element element;
-    element.kind = Kind::PageNumber;
-    element.rectMm = mm;
+    Element element = make(Kind::PageNumber, mm);
     element.text = pattern;
     return element;
 }
 
 Element Element::picture(const QRectF& mm, const QImage& image) {
-    Element element;
-    element.kind = Kind::Image;
-    element.rectMm = mm;
+    Element element = make(Kind::Image, mm);
     element.image = image;
     return element;
 }
 
 Element Element::line(const QPointF& fromMm, const QPointF& toMm, double penWidthMm) {
-    Element element;
-    element.kind = Kind::Line;
-    element.rectMm = QRectF(fromMm, toMm);
+    Element element = make(Kind::Line, QRectF(fromMm, toMm));
     element.penWidthMm = penWidthMm;
     return element;
 }
 
 Element Element::box(const QRectF& mm, double penWidthMm, const QColor& fill) {
-    Element element;
-    element.kind = Kind::Box;
-    element.rectMm = mm;
+    Element element = make(Kind::Box, mm);
     element.penWidthMm = penWidthMm;
     element.fill = fill;
     return element;

@@ -58,7 +58,6 @@ public:
     RowView() = default;
     RowView(const dataset::Table* table, int row) : m_table(table), m_row(row) {}
     bool isValid() const { return m_table && m_row >= 0 && m_row < m_table->rowCount(); }
-    int row() const { return m_row; }
     // The value of a field of the row (NULL without a row). Throws std::out_of_range naming an
     // unknown field.
     QVariant value(const QString& field) const;
@@ -150,6 +149,9 @@ struct Element {
         mask = value;
         return *this;
     }
+
+private:
+    static Element make(Kind kind, const QRectF& mm);
 };
 
 struct Band {

@@ -453,8 +453,7 @@ private:
             BandPlacement footer;
             footer.kind = BandKind::PageFooter;
             footer.row = m_lastRow;
-            footer.topMm = static_cast<float>(setup().pageSizeMm().height() - setup().marginsMm.bottom() -
-                                              m_section->pageFooter->heightMm);
+            footer.topMm = static_cast<float>(m_limit); // the body's limit is the footer's top
             footer.heightMm = static_cast<float>(m_section->pageFooter->heightMm);
             m_pages.last().bands.append(footer);
         }

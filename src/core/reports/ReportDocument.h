@@ -68,7 +68,6 @@ public:
     const Report& report() const { return *m_report; }
     int pageCount() const { return static_cast<int>(m_pages.size()); }
     const PageLayout& page(int index) const { return m_pages.at(index); }
-    const Section& sectionOf(int page) const { return m_report->sections.at(m_pages.at(page).section); }
 
     // The bands of a page with their elements resolved and positioned (millimetres, paper
     // coordinates). Recomputed at each call.

@@ -32,10 +32,6 @@ QString withTrailingSeparator(const QString& path, const QString& separator) {
 
 } // namespace
 
-QString SuiteLocation::sharedIniPath() const {
-    return QDir(baseFolder).filePath(fileName);
-}
-
 SuiteLocation SuiteLocation::forProgram(const QString& iniOverride) {
     SuiteLocation location;
     location.programFolder = QCoreApplication::applicationDirPath();
@@ -218,10 +214,6 @@ bool SuiteConfig::DatabaseReachable(const QString& databaseFile, const QString& 
     } catch (const std::exception&) {
         return false;
     }
-}
-
-QString SuiteConfig::moduleIniPath() const {
-    return ModuleSettings(m_location.programFolder).path();
 }
 
 } // namespace tcepi::shell

@@ -21,8 +21,6 @@ struct SuiteLocation {
     // The folder of this program's own settings file.
     QString programFolder;
 
-    QString sharedIniPath() const;
-
     // The program's location: the executable's folder, with the override applied (the option's
     // value when given, else TCEPI_VORN_INI), and APPDATA from the environment.
     static SuiteLocation forProgram(const QString& iniOverride = {});
@@ -85,9 +83,6 @@ public:
     // Connection parameters for a database of the suite with the client library named by DLL
     // (or the given default when DLL is empty) and the configured user.
     db::ConnectionParams connectionParams(const QString& database, const QString& defaultLibrary) const;
-
-    // The module's own settings file (TCEPI.INI beside the executable, or TCEPI_MODULE_INI).
-    QString moduleIniPath() const;
 
 private:
     SuiteLocation m_location;

@@ -26,6 +26,11 @@ QString formatCnpj(const QString& stored) {
            QLatin1Char('/') + digits.mid(8, 4) + QLatin1Char('-') + digits.mid(12, 2);
 }
 
+QString addressWithCnpj(const db::Record& client) {
+    return client.text(QStringLiteral("ENDERE")) + QStringLiteral("  -  CNPJ: ") +
+           formatCnpj(client.text(QStringLiteral("CGC")));
+}
+
 Tdm::Tdm(SuiteConfig config, UserInteraction& ui) : m_config(std::move(config)), m_ui(ui) {
     m_conexao.setBeforeConnect([this](db::ConnectionParams& params) { beforeConnectMain(params); });
     m_conexaoAnt.setBeforeConnect([this](db::ConnectionParams& params) { beforeConnectPrevious(params); });
@@ -128,9 +133,7 @@ db::Record Tdm::qrCliente() {
 db::Record Tdm::cdsCabRel() {
     const db::Record client = qrCliente();
     db::Record header;
-    header.set(QStringLiteral("End_CGC"), client.text(QStringLiteral("ENDERE")) +
-                                              QStringLiteral("  -  CNPJ: ") +
-                                              formatCnpj(client.text(QStringLiteral("CGC"))));
+    header.set(QStringLiteral("End_CGC"), addressWithCnpj(client));
     header.set(QStringLiteral("Ano"), QStringLiteral("Orçamento Programa     -     Exercício de  ") +
                                           client.text(QStringLiteral("MEXER")));
     for (int i = 0; i < client.columns().size(); ++i)

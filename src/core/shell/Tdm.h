@@ -83,5 +83,7 @@ private:
 
 // The CNPJ regrouped as 99.999.999/9999-99 from a stored value with or without its mask.
 QString formatCnpj(const QString& stored);
+// The report header's address line of a client record: "ENDERE  -  CNPJ: 99.999.999/9999-99".
+QString addressWithCnpj(const db::Record& client);
 
 } // namespace tcepi::shell

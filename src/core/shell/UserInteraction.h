@@ -53,13 +53,11 @@ public:
 class ProgramTermination : public std::runtime_error {
 public:
     explicit ProgramTermination(int exitCode = 1, const QString& reason = {})
-        : std::runtime_error(reason.toStdString()), m_exitCode(exitCode), m_reason(reason) {}
+        : std::runtime_error(reason.toStdString()), m_exitCode(exitCode) {}
     int exitCode() const { return m_exitCode; }
-    const QString& reason() const { return m_reason; }
 
 private:
     int m_exitCode;
-    QString m_reason;
 };
 
 // Stops the operation under way without any further message: its message, if any, has been

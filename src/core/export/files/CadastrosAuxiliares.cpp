@@ -8,6 +8,7 @@
 #include "export/Documents.h"
 #include "export/SectionFrame.h"
 #include "export/TudmGeral.h"
+#include "export/files/RegistriesFile.h"
 #include "export/format/Formatting.h"
 #include "shell/ModuleSettings.h"
 #include "shell/Tdm.h"
@@ -22,16 +23,12 @@ using dataset::Table;
 
 namespace {
 
-const QString File = QStringLiteral("CadastrosAuxiliares");
+using registries::File;
+using registries::text;
 
 // The fixed namespaces of the court's schemas, under the configured base address.
 QString sagresNamespace(const TudmGeral& geral, const char* name) {
     return geral.namespaceBase + QStringLiteral("/sagres2019/xml/") + QString::fromLatin1(name);
-}
-
-// Texts of a row: "" for NULL, as the suite's datasets read them.
-QString text(const Table& table, int row, const char* column) {
-    return table.text(row, QString::fromLatin1(column));
 }
 
 db::Decimal amount(const Table& table, int row, const char* column) {
@@ -130,8 +127,7 @@ void TudmGeral::Gera_EmpenhoseRP() {
 void TudmGeral::Orcamento() {
     SectionFrame frame(*this, QStringLiteral("Orcamento"), File, QStringLiteral("1. ORCAMENTO"));
     if (startMonth() != QLatin1String("01")) {
-        frame.nothingFound();
-        frame.finish();
+        frame.finishNothingFound();
         return;
     }
     const Table rows = Table::fromQuery(
@@ -156,11 +152,9 @@ void TudmGeral::Orcamento() {
         ESCREVE_ERRO(1, QStringLiteral("ORÇAMENTO"), QStringLiteral("0"),
                      QStringLiteral("CADASTRO NÃO ENCONTRADO"),
                      QStringLiteral("INFORME NO MODULO PPA/LDO MENU PROGRAMAS DA LDO, LEI DA LDO"));
-        frame.nothingFound();
-        frame.finish();
-        return;
     }
-    frame.begin(rows.rowCount());
+    if (!frame.beginRows(rows.rowCount()))
+        return;
     const QString tipo = QStringLiteral("ORÇAMENTO");
     auto check = [&](bool failed, const char* erro, const char* solucao) {
         if (failed)
@@ -257,18 +251,14 @@ void TudmGeral::UnidadeOrcamentaria() {
                    "((NOT E.CODLO_TCE IS NULL) AND (E.CODLO_TCE <> '')) ");
     }
     const Table rows = Table::fromQuery(m_tdm.Conexao(), sql);
-    if (rows.isEmpty()) {
-        frame.nothingFound();
-        frame.finish();
+    if (!frame.beginRows(rows.rowCount()))
         return;
-    }
     // The units of the year, read once instead of once per row.
     QSet<QString> existing;
     const Table units = Table::fromQuery(m_tdm.Conexao(), QStringLiteral("SELECT CODLO FROM TABUNIDADE"));
     for (int row = 0; row < units.rowCount(); ++row)
         existing.insert(units.text(row, QStringLiteral("CODLO")));
 
-    frame.begin(rows.rowCount());
     const QString tipo = QStringLiteral("UNIDADE ORCAMENTARIA");
     for (int row = 0; row < rows.rowCount(); ++row) {
         const QString unidade = text(rows, row, "UNIDADE");
@@ -473,7 +463,7 @@ void TudmGeral::Decretos() {
 
 void TudmGeral::AgentePolitico() {
     SectionFrame frame(*this, QStringLiteral("AgentePolitico"), File, QStringLiteral("11. AGENTE POLITICO"));
-    const bool january = sDtIni == QStringLiteral("'01.01.") + workingYear + QStringLiteral("'");
+    const bool january = startMonth() == QLatin1String("01");
     const QString filter = january ? QStringLiteral(" AND (DATA <= ") + sDtFim + QStringLiteral(")")
                                    : QStringLiteral(" AND (DATA >= ") + sDtIni +
                                          QStringLiteral(" AND DATA <= ") + sDtFim + QStringLiteral(")");
@@ -550,8 +540,7 @@ void TudmGeral::Ordenador() {
         params.append(units.text(row, QStringLiteral("UNIDADE")));
     }
     if (markers.isEmpty()) {
-        frame.nothingFound();
-        frame.finish();
+        frame.finishNothingFound();
         return;
     }
     const QString select = QStringLiteral("SELECT DISTINCT O.UNIDADE AS UNIDADE, A.CPF, O.%1 AS DATA, '%2' "

@@ -10,6 +10,7 @@
 #include "export/Documents.h"
 #include "export/SectionFrame.h"
 #include "export/TudmGeral.h"
+#include "export/files/RegistriesFile.h"
 #include "export/format/Formatting.h"
 #include "shell/Tdm.h"
 
@@ -23,11 +24,8 @@ using dataset::Table;
 
 namespace {
 
-const QString File = QStringLiteral("CadastrosAuxiliares");
-
-QString text(const Table& table, int row, const char* column) {
-    return table.text(row, QString::fromLatin1(column));
-}
+using registries::File;
+using registries::text;
 
 // The first and last day of the month of a reference MM.YYYY.
 QDate firstDay(const QString& ref) {
@@ -50,15 +48,16 @@ void TudmGeral::ConciliacaoBancaria() {
                        QStringLiteral("7. CONCILIACAOBANCARIA"));
     auto& connection = m_tdm.Conexao();
     const QString january = QStringLiteral("01.") + workingYear;
-    if (connection
-            .scalar(
-                QStringLiteral(
-                    "SELECT COALESCE(MAX(ID),0) AS TOT FROM SAGRES_CONCILIA WHERE REF = ? AND EMPRESA = ?"),
-                {january, edEmpresa.toLongLong()})
-            .toLongLong() == 0) {
+    const QString ref = sDtFim.mid(4, 7);
+    // January's lines are stored before any later month's; in January itself the month's own save
+    // below is that save.
+    if (ref != january && connection
+                                  .scalar(QStringLiteral("SELECT COALESCE(MAX(ID),0) AS TOT FROM "
+                                                         "SAGRES_CONCILIA WHERE REF = ? AND EMPRESA = ?"),
+                                          {january, edEmpresa.toLongLong()})
+                                  .toLongLong() == 0) {
         GRAVA_ConciliacaoBancaria(january, edEmpresa);
     }
-    const QString ref = sDtFim.mid(4, 7);
     GRAVA_ConciliacaoBancaria(ref, edEmpresa);
     _lblStatusCaption = QStringLiteral("7. CONCILIACAOBANCARIA");
 
@@ -91,8 +90,7 @@ void TudmGeral::ConciliacaoBancaria() {
         record.text(QStringLiteral("numeroChequeDocumento"), text(rows, row, "CHEQUE"));
         record.text(QStringLiteral("numeroDocDebiAutomatico"), text(rows, row, "DOC"));
         const db::Decimal valor = db::variantToDecimal(rows.value(row, QStringLiteral("VALOR")));
-        record.text(QStringLiteral("valorConciliado"),
-                    CompletaTexto(FormataValor(ValorFixo(valor, 2), 16), 16));
+        record.text(QStringLiteral("valorConciliado"), CompletaTexto(FormataValor(valor, 16), 16));
         frame.recordWritten();
     }
     frame.finish();
@@ -195,23 +193,22 @@ void TudmGeral::GRAVA_ConciliacaoBancaria(const QString& REF, const QString& EMP
 
 void TudmGeral::Fornecedores() {
     SectionFrame frame(*this, QStringLiteral("Fornecedor"), File, QStringLiteral("10. FORNECEDORES"));
-    m_creditorFrame = &frame;
-    struct Reset {
-        SectionFrame*& frame;
-        ~Reset() { frame = nullptr; }
-    } reset{m_creditorFrame};
-
     auto& connection = m_tdm.Conexao();
     const QString january = QStringLiteral("01.") + workingYear;
+    const QString ref = sDtFim.mid(4, 7);
     if (startMonth() == QLatin1String("01"))
         connection.execute(QStringLiteral("DELETE FROM SAGRES_FORNECEDOR"));
-    if (connection
-            .scalar(QStringLiteral("SELECT count(*) AS TOT FROM SAGRES_FORNECEDOR WHERE REF = ?"), {january})
-            .toLongLong() == 0) {
-        GRAVA_Fornecedores(january);
+    checkSupplierRegistry(frame);
+    // January's creditors are marked before any later month's; in January itself the month's own
+    // save below is that save.
+    if (ref != january &&
+        connection
+                .scalar(QStringLiteral("SELECT count(*) AS TOT FROM SAGRES_FORNECEDOR WHERE REF = ?"),
+                        {january})
+                .toLongLong() == 0) {
+        GRAVA_Fornecedores(january, frame);
     }
-    const QString ref = sDtFim.mid(4, 7);
-    GRAVA_Fornecedores(ref);
+    GRAVA_Fornecedores(ref, frame);
     _lblStatusCaption = QStringLiteral("10. FORNECEDORES");
 
     const Table rows =
@@ -238,20 +235,16 @@ void TudmGeral::Fornecedores() {
     frame.finish();
 }
 
-void TudmGeral::GRAVA_Fornecedores(const QString& REF) {
+// The supplier registry as a whole, whatever the month: every entity a supplier too, no document
+// registered twice.
+void TudmGeral::checkSupplierRegistry(SectionFrame& frame) {
     auto& connection = m_tdm.Conexao();
     _lblStatusCaption = QStringLiteral("10. GRAVANDO ... FORNECEDORES");
     const QString tipo = QStringLiteral("FORNECEDORES");
-    const QString solucao =
-        QStringLiteral("INFORME NO MODULO CONTAS MENU CADASTROS AUXILIARES, 3-FORNECEDORES");
     auto error = [&](const QString& id, const QString& erro, const QString& solution) {
-        if (m_creditorFrame)
-            m_creditorFrame->error(10, tipo, id, erro, solution);
-        else
-            ESCREVE_ERRO(10, tipo, id, erro, solution);
+        frame.error(10, tipo, id, erro, solution);
     };
 
-    // Every entity must be a supplier of the suite too.
     const Table entities = Table::fromQuery(
         connection,
         QStringLiteral("SELECT E.CGC, E.NOME FROM TABEMPRESA E WHERE E.TIPO IN (1,2) UNION SELECT E.CGC, "
@@ -277,6 +270,17 @@ void TudmGeral::GRAVA_Fornecedores(const QString& REF) {
         error(text(duplicates, row, "INSMF"), QStringLiteral("FORNECEDOR EM DUPLICIDADE"),
               QStringLiteral("INFORME NESSE MESMO MÓDULO EM UTILITÁRIOS > ACERTA CADASTRO DUPLICADOS"));
     }
+}
+
+void TudmGeral::GRAVA_Fornecedores(const QString& REF, SectionFrame& frame) {
+    auto& connection = m_tdm.Conexao();
+    _lblStatusCaption = QStringLiteral("10. GRAVANDO ... FORNECEDORES");
+    const QString tipo = QStringLiteral("FORNECEDORES");
+    const QString solucao =
+        QStringLiteral("INFORME NO MODULO CONTAS MENU CADASTROS AUXILIARES, 3-FORNECEDORES");
+    auto error = [&](const QString& id, const QString& erro, const QString& solution) {
+        frame.error(10, tipo, id, erro, solution);
+    };
 
     const QString columns = QStringLiteral("SELECT DISTINCT A.INSMF, A.NOME, A.CODIF, A.ENDER, A.NUMERO, "
                                            "A.BAIRRO, A.CEP, A.TELEF, COALESCE(A.CEPCI, "

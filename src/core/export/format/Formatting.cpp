@@ -141,7 +141,9 @@ QString FormataValor(const QString& s, int n) {
 }
 
 QString FormataValor(const db::Decimal& v, int n) {
-    return FormataValor(ValorFixo(v, 2), n);
+    // What the text form does to ValorFixo(v, 2), without its clean-up passes: an exact number has
+    // nothing to clean but the sign, and rounding half away from zero is the same on both sides.
+    return ZerosEsquerda(v.abs().toString(2), n);
 }
 
 QString ValorFixo(const db::Decimal& x, int decimals) {
