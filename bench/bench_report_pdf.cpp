@@ -125,7 +125,7 @@ void BM_Paginate(benchmark::State& state) {
     state.counters["rss_growth_MiB"] = static_cast<double>(growthKiB) / 1024.0;
 }
 
-// Paginating and writing the PDF: ExportReportToPdf as the programs call it.
+// Paginating and writing the PDF: exportReport as the programs call it.
 void BM_ExportReportToPdf(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     const Report report = annexLike(count);
@@ -138,7 +138,7 @@ void BM_ExportReportToPdf(benchmark::State& state) {
         QFile::remove(file);
         state.ResumeTiming();
         const long growth = bench::peakGrowthKiB(
-            state, [&] { ExportReportToPdf(report, QStringLiteral("PDF"), file, PdfOptions{}); });
+            state, [&] { exportReport(report, QStringLiteral("PDF"), file, PdfOptions{}); });
         growthKiB = std::max(growthKiB, growth);
     }
     const int pages = ReportDocument(report).pageCount();

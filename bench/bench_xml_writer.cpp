@@ -7,7 +7,7 @@
 //   bench_xml_writer --benchmark_counters_tabular=true
 
 #include "PeakMemory.h"
-#include "export/xml/SipXmlSaxBuilder.h"
+#include "export/xml/StreamingXmlWriter.h"
 
 #include <QFile>
 #include <QString>
@@ -18,8 +18,8 @@
 #include <map>
 #include <vector>
 
-using tcepi::exportxml::SipXmlEncoding;
-using tcepi::exportxml::TSipXmlSaxBuilder;
+using tcepi::exportxml::StreamingXmlWriter;
+using tcepi::exportxml::XmlEncoding;
 
 namespace {
 
@@ -69,8 +69,8 @@ const std::vector<Entry>& entries() {
 
 void writeWithOurs(const QString& fileName, int count) {
     const std::vector<Entry>& pool = entries();
-    TSipXmlSaxBuilder xml(fileName);
-    xml.declaration(SipXmlEncoding::Utf8).indent();
+    StreamingXmlWriter xml(fileName);
+    xml.declaration(XmlEncoding::Utf8).indent();
     xml.comment(u"GERADO PELO MODULO TCE-PI").comment(u"ENVIADO POR: BENCHMARK");
     xml.beginTag(u"lan:LancamentosContabeis")
         .attribute(u"xmlns:lan", ns("LancamentosContabeis"))
@@ -169,7 +169,7 @@ template <void (*Write)(const QString&, int)> void writeFile(benchmark::State& s
     state.counters["rss_growth_MiB"] = static_cast<double>(growthKiB) / 1024.0;
 }
 
-void BM_TSipXmlSaxBuilder(benchmark::State& state) {
+void BM_StreamingXmlWriter(benchmark::State& state) {
     writeFile<writeWithOurs>(state);
 }
 
@@ -183,7 +183,7 @@ void BM_QXmlStreamWriterWholeInMemory(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_TSipXmlSaxBuilder)
+BENCHMARK(BM_StreamingXmlWriter)
     ->Arg(10'000)
     ->Arg(100'000)
     ->Unit(benchmark::kMillisecond)

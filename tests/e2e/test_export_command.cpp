@@ -247,8 +247,10 @@ void TestExportCommand::closingMonths() {
 void TestExportCommand::chamberStopsForTheClosingMonth() {
     const CommandResult result = exportMonth(QStringLiteral("13"), QStringLiteral("2"));
     QCOMPARE(result.exitCode, 3);
-    QVERIFY2(result.out.contains(QStringLiteral("Movimentação do Mês 13 e ou 14 Não é Necessária")),
-             qPrintable(result.out));
+    // The reason goes to standard error, with the other messages; standard output keeps the results.
+    QVERIFY2(result.err.contains(QStringLiteral("Movimentação do Mês 13 e ou 14 Não é Necessária")),
+             qPrintable(result.err));
+    QVERIFY2(!result.out.contains(QStringLiteral("Movimentação")), qPrintable(result.out));
 }
 
 void TestExportCommand::badUsage_data() {

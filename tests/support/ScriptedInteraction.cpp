@@ -45,8 +45,8 @@ void ScriptedInteraction::recordReport(reports::Report& report, bool printed) {
     ReportCall call{printed, report.name, report.title, document.pageCount(), {}};
     if (!m_reportFolder.isEmpty()) {
         call.pdfPath = reports::uniqueReportPath(m_reportFolder, report.title);
-        reports::ExportReportToPdf(document, QStringLiteral("PDF"), call.pdfPath,
-                                   reports::PdfOptions::fromSettings(QCoreApplication::applicationDirPath()));
+        reports::exportReport(document, QStringLiteral("PDF"), call.pdfPath,
+                              reports::PdfOptions::fromSettings(QCoreApplication::applicationDirPath()));
     }
     m_reports.append(call);
 }

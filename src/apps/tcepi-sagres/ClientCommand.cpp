@@ -3,7 +3,7 @@
 #include "CommandFailure.h"
 #include "ConsoleInteraction.h"
 #include "ExitCodes.h"
-#include "shell/Tdm.h"
+#include "shell/SuiteSession.h"
 
 #include <QCommandLineParser>
 #include <QTextStream>
@@ -23,19 +23,20 @@ int runClientCommand(const QStringList& arguments) {
 
     ConsoleInteraction ui;
     try {
-        shell::Tdm tdm(shell::SuiteConfig(shell::SuiteLocation::forProgram(parser.value(ini))), ui);
-        tdm.DataModuleCreate();
-        const db::Record header = tdm.cdsCabRel();
+        shell::SuiteSession session(shell::SuiteConfig(shell::SuiteLocation::forProgram(parser.value(ini))),
+                                    ui);
+        session.open();
+        const db::Record header = session.reportHeader();
         QTextStream out(stdout);
-        out << "Configuração: " << tdm.config().iniPath() << "\n";
-        out << "Base de dados: " << tdm.Conexao().params().database << "\n";
-        out << "Exercício: " << tdm.workingYear() << "\n\n";
+        out << "Configuração: " << session.config().iniPath() << "\n";
+        out << "Base de dados: " << session.yearDatabase().params().database << "\n";
+        out << "Exercício: " << session.workingYear() << "\n\n";
         for (int i = 0; i < header.columns().size(); ++i) {
             const QString name = header.columns()[i].name;
             out << name.leftJustified(14) << " " << db::variantToText(header.values()[i]) << "\n";
         }
         out.flush();
-        tdm.closeAll();
+        session.closeAll();
         return exitcode::Ok;
     } catch (...) {
         return reportCommandFailure();

@@ -35,7 +35,7 @@ void ConsoleInteraction::inform(const QString& caption, const QString& text, Mes
     const bool problem = icon == MessageIcon::Error || icon == MessageIcon::Warning;
     if (m_quiet && !problem)
         return;
-    QTextStream& stream = problem ? err() : out();
+    QTextStream& stream = problem || m_messagesOnStandardError ? err() : out();
     stream << "[" << caption << "] " << plain(text) << Qt::endl;
 }
 
@@ -72,7 +72,7 @@ QString ConsoleInteraction::reportFolder() const {
 
 QString ConsoleInteraction::writeReport(tcepi::reports::Report& report) {
     const QString path = tcepi::reports::uniqueReportPath(reportFolder(), report.title);
-    tcepi::reports::ExportReportToPdf(report, QStringLiteral("PDF"), path);
+    tcepi::reports::exportReport(report, QStringLiteral("PDF"), path);
     m_written.append(path);
     out() << QDir::toNativeSeparators(path) << Qt::endl;
     return path;

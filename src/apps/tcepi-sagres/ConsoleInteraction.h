@@ -15,6 +15,9 @@ class ConsoleInteraction : public tcepi::shell::UserInteraction {
 public:
     void setAnswer(std::optional<bool> yes) { m_answer = yes; }
     void setQuiet(bool quiet) { m_quiet = quiet; }
+    // Every message on standard error, so that standard output holds only a command's results
+    // (the export's status table) for scripts to read.
+    void setMessagesOnStandardError(bool value) { m_messagesOnStandardError = value; }
     void setReportFolder(const QString& folder) { m_reportFolder = folder; }
     QString reportFolder() const;
     // The PDF files written so far, in order.
@@ -37,6 +40,7 @@ private:
 
     std::optional<bool> m_answer;
     bool m_quiet = false;
+    bool m_messagesOnStandardError = false;
     QString m_reportFolder;
     QStringList m_written;
 };

@@ -3,9 +3,9 @@
 #include "CommandFailure.h"
 #include "ConsoleInteraction.h"
 #include "ExitCodes.h"
-#include "export/TudmGeral.h"
+#include "export/ExportRun.h"
 #include "reports/ReportError.h"
-#include "shell/Tdm.h"
+#include "shell/SuiteSession.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -37,16 +37,17 @@ int runErrorsCommand(const QStringList& arguments) {
     if (parser.isSet(out))
         ui.setReportFolder(QFileInfo(parser.value(out)).absoluteFilePath());
     try {
-        shell::Tdm tdm(shell::SuiteConfig(shell::SuiteLocation::forProgram(parser.value(ini))), ui);
-        tdm.DataModuleCreate();
-        exportrun::TudmGeral geral(tdm, false);
-        if (!QFileInfo::exists(geral.logErrosPath())) {
-            QTextStream(stderr) << "Nenhuma lista de erros encontrada em " << geral.logErrosPath()
+        shell::SuiteSession session(shell::SuiteConfig(shell::SuiteLocation::forProgram(parser.value(ini))),
+                                    ui);
+        session.open();
+        const QString list = exportrun::errorListPath(session.config().location().programFolder);
+        if (!QFileInfo::exists(list)) {
+            QTextStream(stderr) << "Nenhuma lista de erros encontrada em " << list
                                 << ": gere os arquivos primeiro." << Qt::endl;
             return exitcode::Usage;
         }
-        geral.ImprimirErros();
-        tdm.closeAll();
+        exportrun::printErrorList(session);
+        session.closeAll();
         return exitcode::Ok;
     } catch (...) {
         return reportCommandFailure();

@@ -5,13 +5,15 @@
 #include "ExitCodes.h"
 #include "db/Record.h"
 #include "export/ExportRun.h"
-#include "export/TudmGeral.h"
-#include "shell/Tdm.h"
+#include "export/ReferencePeriod.h"
+#include "shell/SuiteSession.h"
+#include "shell/SystemUser.h"
 
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
+#include <limits>
 
 using namespace tcepi;
 
@@ -25,7 +27,7 @@ QTextStream& err() {
 // The section captions as the run moves on, on standard error.
 class ConsoleProgress : public exportrun::ProgressObserver {
 public:
-    void progress(Bar, bool, bool, int, const QString& caption) override {
+    void progress(Bar, Change, int, const QString& caption) override {
         if (caption.isEmpty() || caption == m_last)
             return;
         m_last = caption;
@@ -41,17 +43,20 @@ int usageError(const QString& message) {
     return exitcode::Usage;
 }
 
-void printResults(const exportrun::TudmGeral& geral) {
+// What the run did, on standard output: the status table, the error list and the folder.
+void printResult(const exportrun::ExportResult& result) {
     QTextStream out(stdout);
-    out << "\nElemento                         Registros  Arquivo                    Situação\n";
-    for (const auto& row : geral.lstStatus().rows()) {
-        out << row.element.leftJustified(32) << " " << row.registros.rightJustified(9) << "  "
-            << row.arquivo.leftJustified(26) << " " << exportrun::StatusList::legend(row.state) << "\n";
+    if (!result.status.isEmpty()) {
+        out << "\nElemento                         Registros  Arquivo                    Situação\n";
+        for (const auto& row : result.status) {
+            out << row.element.leftJustified(32) << " " << row.records.rightJustified(9) << "  "
+                << row.file.leftJustified(26) << " " << exportrun::StatusList::legend(row.state) << "\n";
+        }
     }
-    const auto& errors = geral.cdsXML_Erros;
+    const auto& errors = result.errors;
     if (errors.rowCount() > 0) {
         out << "\nErros (" << errors.rowCount() << "), gravados em "
-            << QDir::toNativeSeparators(geral.logErrosPath()) << ":\n";
+            << QDir::toNativeSeparators(result.errorListPath) << ":\n";
         for (int row = 0; row < errors.rowCount(); ++row) {
             out << "  [" << errors.text(row, QStringLiteral("SEQ")) << "] "
                 << errors.text(row, QStringLiteral("TIPO")) << " | " << errors.text(row, QStringLiteral("ID"))
@@ -59,7 +64,29 @@ void printResults(const exportrun::TudmGeral& geral) {
                 << ConsoleInteraction::plain(errors.text(row, QStringLiteral("SOLUCAO"))) << "\n";
         }
     }
+    if (!result.monthFolder.isEmpty())
+        out << "\nPasta dos arquivos: " << QDir::toNativeSeparators(result.monthFolder) << "\n";
     out.flush();
+}
+
+int exitCodeOf(exportrun::ExportOutcome outcome) {
+    using exportrun::ExportOutcome;
+    switch (outcome) {
+    case ExportOutcome::Written:
+        return exitcode::Ok;
+    case ExportOutcome::WrittenWithErrors:
+        return exitcode::DataErrors;
+    case ExportOutcome::NothingToExport:
+        return exitcode::NothingToExport;
+    case ExportOutcome::NotAvailable:
+        return exitcode::NotAvailable;
+    case ExportOutcome::Failed:
+        return exitcode::Failure;
+    case ExportOutcome::Stopped:
+    case ExportOutcome::Cancelled:
+        break;
+    }
+    return exitcode::Stopped;
 }
 
 } // namespace
@@ -69,7 +96,15 @@ int runExportCommand(const QStringList& arguments) {
     parser.setApplicationDescription(
         QStringLiteral("Gera os arquivos mensais do SAGRES (CadastrosAuxiliares.xml, "
                        "LancamentosContabeis.xml, EmpenhoseRP.xml) em "
-                       "PASTA/<mês>/contabil/, como a janela \"Gerar Arquivos\"."));
+                       "PASTA/<mês>/contabil/, como a janela \"Gerar Arquivos\".\n\n"
+                       "Códigos de saída:\n"
+                       "  0  arquivos gerados\n"
+                       "  1  arquivos gerados, com erros nos dados (lista de erros)\n"
+                       "  2  uso incorreto ou configuração inválida\n"
+                       "  3  interrompida por uma validação, uma verificação ou pelo usuário\n"
+                       "  4  falha da base de dados ou de gravação de arquivo\n"
+                       "  5  nenhum arquivo para ser exportado no mês\n"
+                       "  6  exercício não disponível nesta versão do gerador"));
     parser.addHelpOption();
     const QCommandLineOption ini(QStringLiteral("ini"), QStringLiteral("Arquivo VORN.INI a usar."),
                                  QStringLiteral("FILE"));
@@ -133,72 +168,72 @@ int runExportCommand(const QStringList& arguments) {
     } else {
         yes = false;
     }
-    const QString monthCode = parser.value(month).trimmed().rightJustified(2, QLatin1Char('0'));
-    QString item;
-    for (const QString& candidate : exportrun::ExportRun::monthItems()) {
-        if (candidate.left(2) == monthCode && candidate != exportrun::ExportRun::separatorItem())
-            item = candidate;
-    }
-    if (item.isEmpty())
+    bool monthOk = false;
+    const int monthNumber = parser.value(month).trimmed().toInt(&monthOk);
+    if (!monthOk || monthNumber < 1 || monthNumber > exportrun::ConsolidationMonth)
         return usageError(QStringLiteral("mês inválido: %1 (01 a 14)").arg(parser.value(month)));
+    // TABEMPRESA.EMPRESA is an INTEGER: a code beyond its range names no entity.
     bool entityOk = false;
     const qlonglong entityCode = parser.value(entity).trimmed().toLongLong(&entityOk);
-    if (!entityOk || entityCode < 0)
-        return usageError(QStringLiteral("entidade inválida: %1").arg(parser.value(entity)));
+    if (!entityOk || entityCode < 0 || entityCode > std::numeric_limits<qint32>::max())
+        return usageError(QStringLiteral("entidade inválida: %1 (o código de TABEMPRESA.EMPRESA, de 0 a %2)")
+                              .arg(parser.value(entity))
+                              .arg(std::numeric_limits<qint32>::max()));
 
     ConsoleInteraction ui;
     ui.setAnswer(yes);
+    ui.setMessagesOnStandardError(true);
     if (parser.isSet(reportsFolder))
         ui.setReportFolder(QFileInfo(parser.value(reportsFolder)).absoluteFilePath());
     ConsoleProgress progress;
     try {
-        shell::Tdm tdm(shell::SuiteConfig(shell::SuiteLocation::forProgram(parser.value(ini))), ui);
-        tdm.DataModuleCreate();
-        exportrun::TudmGeral geral(tdm, false);
-        geral.setProgressObserver(&progress);
-        exportrun::NoPreExportChecks checks;
-        QString userName = parser.value(user);
-        if (userName.isEmpty())
-            userName = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
-        exportrun::ExportRun run(tdm, geral, checks, false, userName);
-        run.FormShow();
+        shell::SuiteSession session(shell::SuiteConfig(shell::SuiteLocation::forProgram(parser.value(ini))),
+                                    ui);
+        session.open();
 
-        db::ResultSet rows =
-            tdm.Conexao().query(QStringLiteral("SELECT EMPRESA, NOME, CODAUDESP, TIPO, CPF_CONT, CPF_GESTOR "
-                                               "FROM TABEMPRESA WHERE EMPRESA = ?"),
-                                {entityCode});
+        exportrun::ExportRequest request;
+        db::ResultSet rows = session.yearDatabase().query(
+            QStringLiteral("SELECT EMPRESA, NOME, CODAUDESP, TIPO, CPF_CONT, CPF_GESTOR "
+                           "FROM TABEMPRESA WHERE EMPRESA = ?"),
+            {entityCode});
         if (!rows.next())
             return usageError(QStringLiteral("entidade %1 não cadastrada em TABEMPRESA").arg(entityCode));
-        run.applyEntity(db::Record::fromCurrentRow(rows));
+        const db::Record entityRow = db::Record::fromCurrentRow(rows);
         rows.close();
+        // The window would warn and go on with the unit of the last run; a script must say which.
+        if (!exportrun::fillRequestFromEntity(request, entityRow) && !parser.isSet(unit)) {
+            session.closeAll();
+            return usageError(
+                QStringLiteral("a entidade %1 (%2) não tem unidade gestora do SAGRES (CODAUDESP): "
+                               "informe-a com --unit")
+                    .arg(entityCode)
+                    .arg(entityRow.text(QStringLiteral("NOME")).trimmed()));
+        }
         if (parser.isSet(unit))
-            run.edUnidade = parser.value(unit).trimmed();
+            request.unit = parser.value(unit).trimmed();
         if (parser.isSet(consolidated))
-            run.chConsolidado = true;
+            request.consolidated = true;
         if (parser.isSet(notConsolidated))
-            run.chConsolidado = false;
-        run.edContador = parser.value(accountant);
-        run.edGestor = parser.value(manager);
+            request.consolidated = false;
+        request.month = monthNumber;
+        request.accountantCpf = parser.value(accountant);
+        request.managerCpf = parser.value(manager);
+        request.userName = parser.isSet(user) ? parser.value(user) : shell::systemUserName();
         QString folder = QFileInfo(parser.value(out)).absoluteFilePath();
         if (!folder.endsWith(QDir::separator()))
             folder += QDir::separator();
-        run.edCaminho = folder;
-        run.cboMesSAGRES = item;
+        request.outputFolder = folder;
 
-        const exportrun::RunOutcome outcome = run.btnGeraArqClick();
-        printResults(geral);
-        if (!run.CaminhoTXT.isEmpty())
-            QTextStream(stdout) << "\nPasta dos arquivos: " << QDir::toNativeSeparators(run.CaminhoTXT)
-                                << Qt::endl;
-        tdm.closeAll();
-        switch (outcome) {
-        case exportrun::RunOutcome::Written:
-            return exitcode::Ok;
-        case exportrun::RunOutcome::WrittenWithErrors:
-            return exitcode::DataErrors;
-        default:
-            return exitcode::Stopped;
-        }
+        exportrun::NoPreExportChecks checks;
+        exportrun::ExportRun run(session, checks, false);
+        run.setProgressObserver(&progress);
+        const exportrun::ExportResult result = run.run(request);
+        printResult(result);
+        session.closeAll();
+        // A failure is told once, after what the run did.
+        if (result.failure)
+            std::rethrow_exception(result.failure);
+        return exitCodeOf(result.outcome);
     } catch (...) {
         return reportCommandFailure();
     }

@@ -4,8 +4,8 @@
 #include "shell/ConfigError.h"
 #include "shell/MainWindow.h"
 #include "shell/MessageBoxInteraction.h"
+#include "shell/SuiteSession.h"
 #include "shell/TcepiApplication.h"
-#include "shell/Tdm.h"
 
 #include <QCommandLineParser>
 
@@ -30,10 +30,11 @@ int main(int argc, char* argv[]) {
     ui::MessageBoxInteraction interaction;
     int code = 0;
     {
-        shell::Tdm tdm(shell::SuiteConfig(shell::SuiteLocation::forProgram(parser.value(ini))), interaction);
+        shell::SuiteSession session(shell::SuiteConfig(shell::SuiteLocation::forProgram(parser.value(ini))),
+                                    interaction);
         code = app.guarded([&] {
-            tdm.DataModuleCreate();
-            ui::MainWindow window(tdm, positional.value(2));
+            session.open();
+            ui::MainWindow window(session, positional.value(2));
             interaction.setParent(&window);
             window.show();
             const int result = QApplication::exec();

@@ -324,7 +324,7 @@ void LedgerWriter::opening() {
         if (r.extra || r.forecast.isZero())
             continue;
         const QString name = QString::fromUtf8(reference::revenueCode(r.codre).name);
-        const QString code = format::SoNumeros(r.codre);
+        const QString code = format::digitsOnly(r.codre);
         auto forecastEntry = [&](int ug, const Decimal& value) {
             Entry e(ug, first, BudgetOpening, QStringLiteral("PREVISÃO INICIAL DA RECEITA - ") + name);
             e.debit(acc::RevenueForecast, value).set(CODRE, code).set(FONGRUPO, r.fonte);
@@ -516,7 +516,7 @@ void LedgerWriter::payment(const PaymentOrder& order) {
 void LedgerWriter::receipt(const Receipt& r) {
     const RevenueFicha& ficha = m_model.revenueFicha(r.ficha);
     const reference::RevenueCode& code = reference::revenueCode(ficha.codre);
-    const QString digits = format::SoNumeros(ficha.codre);
+    const QString digits = format::digitsOnly(ficha.codre);
     const QString history = QStringLiteral("ARRECADAÇÃO - ") + QString::fromUtf8(code.name);
     Entry patrimonial(ficha.entity, r.date, Revenue, history);
     bank(patrimonial.debit(m_model.accounts[r.account].balcoTce, r.value), r.account, QStringLiteral("2"));

@@ -153,7 +153,7 @@ const RevenueCode& revenueCode(const QString& codre) {
 QString courtRevenueCode(const QString& codre) {
     if (codre == QLatin1String("1721.99.00.00"))
         return uncataloguedRevenueCode();
-    return format::SoNumeros(codre).left(8);
+    return format::digitsOnly(codre).left(8);
 }
 
 QString uncataloguedRevenueCode() {

@@ -1,20 +1,23 @@
 #pragma once
 
+#include "ExportJournal.h"
+#include "ExportRequest.h"
 #include "PreExportChecks.h"
+#include "StatusList.h"
+#include "dataset/Table.h"
 
 #include <QString>
-#include <QStringList>
+#include <QVector>
+#include <exception>
+#include <optional>
 
-namespace tcepi::db {
-class Record;
-}
 namespace tcepi::shell {
-class Tdm;
+class SuiteSession;
 }
 
 namespace tcepi::exportrun {
 
-class TudmGeral;
+class ExportContext;
 
 // What the export window shows besides messages: focus, the error pane, its buttons. The window
 // implements it; the command line has nothing to show.
@@ -31,77 +34,75 @@ public:
 };
 
 // How a run ended.
-enum class RunOutcome {
+enum class ExportOutcome {
     NotAvailable,      // the year is beyond what this version exports
-    Stopped,           // a validation or a check stopped it before any file
-    Cancelled,         // the user cancelled
+    Stopped,           // a validation, a check or the user stopped it before the files
+    Cancelled,         // the user cancelled while the files were being written
+    Failed,            // a database or file failure: see ExportResult::failure
     NothingToExport,   // it ran to the end and found nothing to write
     Written,           // files written
-    WrittenWithErrors, // files written, with data errors listed
+    WrittenWithErrors, // files written, with data problems listed
 };
 
-// The logic of the export window (TfrmGeraArquivoXML): its inputs, the reference dates, the
-// entity search's effect, and the run itself ("Gerar Arquivos").
+struct ExportResult {
+    ExportOutcome outcome = ExportOutcome::Stopped;
+    // The month's folder, once the run got that far (empty when it stopped before).
+    QString monthFolder;
+    QVector<StatusList::Row> status;
+    dataset::Table errors;
+    QString errorListPath;
+    // What made the run fail (outcome Failed), for the front end's error handling after it has
+    // shown what the run did.
+    std::exception_ptr failure;
+};
+
+// The monthly SAGRES export: takes a request, validates it, runs the checks, and writes the
+// files of the month, in order, into "<output folder><month>/contabil/". Every ending passes
+// through one closing step that tells the user how the run ended and keeps the error list.
 class ExportRun {
 public:
-    ExportRun(shell::Tdm& tdm, TudmGeral& geral, PreExportChecks& checks, bool developerMode,
-              QString userName);
+    ExportRun(shell::SuiteSession& session, PreExportChecks& checks, bool developerMode);
 
     void setView(ExportRunView* view) { m_view = view; }
+    void setProgressObserver(ProgressObserver* observer) { m_journal.setProgressObserver(observer); }
 
-    // The reference list: twelve months, a separator, then "13 - Movimento 13" and "14 - Movimento 14".
-    static QStringList monthItems();
-    static QString separatorItem();
-
-    // Inputs, as the window's controls hold them.
-    QString cboMesSAGRES = QStringLiteral(" <Escolha o Mês>");
-    QString edCaminho;
-    QString edEmpresa;
-    QString edUnidade;
-    QString lblNome;
-    QString edContador;
-    QString edGestor;
-    bool chConsolidado = true;
-
-    // Fields of the window kept between runs.
-    QString sDtIni;
-    QString sDtFim;
-    QString TipoNEMPG;
-    QString FILTRO_EMPRESA;
-    QString FILTRO_EMPRESA_IN;
-    QString CaminhoTXT;
-    QString workingYear;
-
-    // Showing the window: the working year, the four inputs kept in TCEPIPARAM.ini, January.
-    void FormShow();
-    // The reference dates of the chosen item ('DD.MM.YYYY' literals); the separator changes nothing.
-    void cboMesSAGRESChange();
-    // The entity chosen in the entity search (EMPRESA, NOME, CODAUDESP, TIPO, CPF_CONT,
-    // CPF_GESTOR). Warns when the entity has no SAGRES unit.
-    void applyEntity(const db::Record& entity);
-    // "Gerar Arquivos".
-    RunOutcome btnGeraArqClick();
+    ExportResult run(const ExportRequest& request);
     // "Cancelar": the running generator stops after its section.
-    void BitPararClick();
+    void cancel();
+
+    // The last run's status list and error list, as the window shows them while it runs.
+    const ExportJournal& journal() const { return m_journal; }
 
 private:
     enum class Flow { Continue, Stop };
-    Flow validate();
-    Flow prepareAndCheck(bool& silentEnd);
-    RunOutcome closingStep(bool stopped);
-    void inform(const QString& text, const QString& caption = QStringLiteral("Atenção"));
-    Flow stopWith(const QString& text, ExportRunView::Control control);
-    Flow stopWith(const QString& text);
+    enum class Ending { Completed, Stopped, Cancelled, Failed };
+
+    Flow validate(const ExportRequest& request, const QString& year, int& month, qint64& entity);
+    // The envelope's versions, the database's version and the run's entities.
+    std::optional<ExportContext> prepareContext(const ExportRequest& request, const QString& year, int month,
+                                                qint64 entity);
+    // The checks, the CPFs, the month's folder (named in `monthFolder` once it
+    // exists) and the revenue relationship, whose errors may end the run without a word.
+    Flow checkAndPrepare(const ExportRequest& request, const ExportContext& context, QString& monthFolder,
+                         bool& endSilently);
+    void writeFiles(const ExportContext& context);
+    ExportOutcome close(Ending ending);
+    Flow stopWith(const QString& text, std::optional<ExportRunView::Control> control = std::nullopt);
     QString developerLogFolder() const;
 
-    shell::Tdm& m_tdm;
-    TudmGeral& m_geral;
+    shell::SuiteSession& m_session;
     PreExportChecks& m_checks;
     bool m_developerMode;
-    QString m_userName;
     ExportRunView* m_view = nullptr;
-    QString m_versaoDiario;
-    QString m_versaoEventos;
+    ExportJournal m_journal;
 };
+
+// The program's folder's LOG_ERROS.XML, or the one in the folder TCEPI_LOG_FOLDER names (an
+// installation whose program folder its users may not write).
+QString errorListPath(const QString& programFolder);
+
+// "Imprimir Erros": the last run's error list, read again from LOG_ERROS.XML and ordered by
+// section and key, printed under the client's header.
+void printErrorList(shell::SuiteSession& session);
 
 } // namespace tcepi::exportrun

@@ -2,7 +2,8 @@
 
 namespace tcepi::exportrun {
 
-class TudmGeral;
+class ExportContext;
+class ExportJournal;
 
 // The consistency checks the export run makes before it writes any file, each at its place in
 // the run. A check either lets the run go on, or stops it after telling the user why (with the
@@ -23,18 +24,18 @@ public:
         DiaryClosed,
         RoutineEntriesIdentified,
         BudgetRecordsConsistent,
-        RevenueRelationship, // after the output folder is ready: records errors, asks whether to stop
+        RevenueRelationship, // after the output folder is ready: lists errors, asks whether to stop
     };
     enum class Outcome { Continue, Stop };
 
     virtual ~PreExportChecks() = default;
-    virtual Outcome run(Step step, TudmGeral& geral) = 0;
+    virtual Outcome run(Step step, const ExportContext& context, ExportJournal& journal) = 0;
 };
 
 // Lets every step through: the run without checks.
 class NoPreExportChecks : public PreExportChecks {
 public:
-    Outcome run(Step, TudmGeral&) override { return Outcome::Continue; }
+    Outcome run(Step, const ExportContext&, ExportJournal&) override { return Outcome::Continue; }
 };
 
 } // namespace tcepi::exportrun

@@ -12,6 +12,8 @@ QString StatusList::legend(State state) {
         return QStringLiteral("Sendo Preenchido");
     case State::NothingFound:
         return QStringLiteral("Nenhuma Informação Encontrada");
+    case State::Interrupted:
+        return QStringLiteral("Interrompido");
     }
     return {};
 }
@@ -30,11 +32,16 @@ void StatusList::setCurrentState(State state) {
     m_rows.last().state = state;
 }
 
-void StatusList::setCurrentResult(const QString& registros, const QString& arquivo, State state) {
+void StatusList::interruptCurrentRow() {
+    if (!m_rows.isEmpty() && m_rows.last().state == State::Writing)
+        m_rows.last().state = State::Interrupted;
+}
+
+void StatusList::setCurrentResult(const QString& records, const QString& file, State state) {
     if (m_rows.isEmpty())
         return;
-    m_rows.last().registros = registros;
-    m_rows.last().arquivo = arquivo;
+    m_rows.last().records = records;
+    m_rows.last().file = file;
     m_rows.last().state = state;
 }
 

@@ -14,12 +14,13 @@ public:
         Written = 1,           // "Gerado com Sucesso"
         Writing = 2,           // "Sendo Preenchido"
         NothingFound = 3,      // "Nenhuma Informação Encontrada"
+        Interrupted = 4,       // "Interrompido": a Cancel or a failure stopped the section
     };
 
     struct Row {
-        QString element;   // "Nome do Elemento"
-        QString registros; // "Registros": the record count, empty until the section ends
-        QString arquivo;   // "Arquivo": the file name, empty until the section ends
+        QString element; // "Nome do Elemento"
+        QString records; // "Registros": the record count, empty until the section ends
+        QString file;    // "Arquivo": the file name, empty until the section ends
         State state = State::Writing;
     };
 
@@ -31,7 +32,9 @@ public:
     // A new row in state "being written"; it becomes the current row.
     void addRow(const QString& element);
     void setCurrentState(State state);
-    void setCurrentResult(const QString& registros, const QString& arquivo, State state);
+    // The current row, when still being written, becomes interrupted.
+    void interruptCurrentRow();
+    void setCurrentResult(const QString& records, const QString& file, State state);
 
 private:
     QVector<Row> m_rows;

@@ -57,46 +57,46 @@ UnknownStateError::UnknownStateError(const QString& code)
                                "Informe a sigla de um dos 27 estados.")
                     .arg(code)) {}
 
-const StateConstants& stateConstants(TPCASPUF uf) {
-    return Constants[static_cast<int>(uf)];
+const StateConstants& stateConstants(State state) {
+    return Constants[static_cast<int>(state)];
 }
 
-TCatec::TCatec(const QString& value) {
-    if (value.isEmpty())
+EconomicCategory::EconomicCategory(const QString& code) {
+    if (code.isEmpty())
         return;
-    const QStringList parts = value.split(QLatin1Char('.'));
-    QString* slots[] = {&Categoria, &Grupo, &Modalidade, &Elemento, &Desdobro};
+    const QStringList parts = code.split(QLatin1Char('.'));
+    QString* slots[] = {&m_category, &m_group, &m_modality, &m_element, &m_subElement};
     for (int i = 0; i < parts.size(); ++i) {
         if (i < 5)
             *slots[i] = parts[i];
         else
-            Subdesdobro += parts[i];
+            m_subElementDetail += parts[i];
     }
 }
 
-QString TCatec::ToString() const {
-    QString result =
-        Categoria + QLatin1Char('.') + Grupo + QLatin1Char('.') + Modalidade + QLatin1Char('.') + Elemento;
-    if (!Desdobro.isEmpty())
-        result += QLatin1Char('.') + Desdobro;
-    if (!Subdesdobro.isEmpty())
-        result += QLatin1Char('.') + Subdesdobro;
+QString EconomicCategory::toString() const {
+    QString result = m_category + QLatin1Char('.') + m_group + QLatin1Char('.') + m_modality +
+                     QLatin1Char('.') + m_element;
+    if (!m_subElement.isEmpty())
+        result += QLatin1Char('.') + m_subElement;
+    if (!m_subElementDetail.isEmpty())
+        result += QLatin1Char('.') + m_subElementDetail;
     return result;
 }
 
-QString TCatec::ToString(TPCASPUF uf, const QString& exercicio) const {
-    Q_UNUSED(exercicio)
-    const QString base = Categoria + Grupo + Modalidade + Elemento + Desdobro;
-    return base + (Subdesdobro.isEmpty() ? QString::fromLatin1(stateConstants(uf).filler) : Subdesdobro);
+QString EconomicCategory::listKey(State state) const {
+    const QString base = m_category + m_group + m_modality + m_element + m_subElement;
+    return base + (m_subElementDetail.isEmpty() ? QString::fromLatin1(stateConstants(state).filler)
+                                                : m_subElementDetail);
 }
 
-QString TCodre::ToString(TPCASPUF uf, const QString& exercicio) const {
-    const int year = exercicio.toInt();
-    const StateConstants& constants = stateConstants(uf);
-    const int length = year >= 2019   ? constants.revenueLengthFrom2019
-                       : year == 2018 ? constants.revenueLength2018
-                                      : constants.revenueLengthBefore2018;
-    return QString(Codre).remove(QLatin1Char('.')).left(length);
+QString RevenueCode::listKey(State state, const QString& year) const {
+    const int yearNumber = year.toInt();
+    const StateConstants& constants = stateConstants(state);
+    const int length = yearNumber >= 2019   ? constants.revenueLengthFrom2019
+                       : yearNumber == 2018 ? constants.revenueLength2018
+                                            : constants.revenueLengthBefore2018;
+    return QString(m_code).remove(QLatin1Char('.')).left(length);
 }
 
 } // namespace tcepi::pcasp

@@ -8,34 +8,34 @@
 namespace tcepi::pcasp {
 
 // The 27 federative units, in the suite's fixed order.
-enum class TPCASPUF {
-    UfAC,
-    UfAL,
-    UfAM,
-    UfAP,
-    UfBA,
-    UfCE,
-    UfDF,
-    UfES,
-    UfGO,
-    UfMA,
-    UfMG,
-    UfMS,
-    UfMT,
-    UfPA,
-    UfPB,
-    UfPE,
-    UfPI,
-    UfPR,
-    UfRJ,
-    UfRN,
-    UfRO,
-    UfRR,
-    UfRS,
-    UfSC,
-    UfSE,
-    UfSP,
-    UfTO,
+enum class State {
+    AC,
+    AL,
+    AM,
+    AP,
+    BA,
+    CE,
+    DF,
+    ES,
+    GO,
+    MA,
+    MG,
+    MS,
+    MT,
+    PA,
+    PB,
+    PE,
+    PI,
+    PR,
+    RJ,
+    RN,
+    RO,
+    RR,
+    RS,
+    SC,
+    SE,
+    SP,
+    TO,
 };
 
 constexpr int StateCount = 27;
@@ -61,34 +61,46 @@ struct StateConstants {
     int revenueLength2018;
     int revenueLengthFrom2019;
 };
-const StateConstants& stateConstants(TPCASPUF uf);
+const StateConstants& stateConstants(State state);
 
-// The parts of an expense economic-category code ("3.3.90.39.01.02").
-class TCatec {
+// The parts of an expense economic-category code ("3.3.90.39.01.02"): category, group,
+// modality, element, sub-element and the sub-element's detail.
+class EconomicCategory {
 public:
-    QString Categoria, Grupo, Modalidade, Elemento, Desdobro, Subdesdobro;
+    EconomicCategory() = default;
+    // Splits at "."; the sixth and later parts are joined, without separator, into the detail.
+    explicit EconomicCategory(const QString& code);
 
-    TCatec() = default;
-    // Splits at "."; the sixth and later parts are joined, without separator, into Subdesdobro.
-    explicit TCatec(const QString& value);
+    const QString& category() const { return m_category; }
+    const QString& group() const { return m_group; }
+    const QString& modality() const { return m_modality; }
+    const QString& element() const { return m_element; }
+    const QString& subElement() const { return m_subElement; }
+    const QString& subElementDetail() const { return m_subElementDetail; }
 
-    // "3.3.90.39", followed by ".desdobro" and ".subdesdobro" when present.
-    QString ToString() const;
-    // The five first parts without separators, then Subdesdobro, or the state's filler when
-    // there is none (33903900 for Piauí). The year does not change the result.
-    QString ToString(TPCASPUF uf, const QString& exercicio) const;
+    // "3.3.90.39", followed by ".subElement" and ".detail" when present.
+    QString toString() const;
+    // The five first parts without separators, then the detail, or the state's filler when
+    // there is none (33903900 for Piauí): the key of the code in the state's expense list.
+    QString listKey(State state) const;
+
+private:
+    QString m_category, m_group, m_modality, m_element, m_subElement, m_subElementDetail;
 };
 
 // A revenue code, written as the state's lists key it.
-class TCodre {
+class RevenueCode {
 public:
-    QString Codre;
+    RevenueCode() = default;
+    explicit RevenueCode(const QString& code) : m_code(code) {}
 
-    TCodre() = default;
-    explicit TCodre(const QString& value) : Codre(value) {}
+    const QString& code() const { return m_code; }
 
     // The code without dots, cut to the state's length for the year.
-    QString ToString(TPCASPUF uf, const QString& exercicio) const;
+    QString listKey(State state, const QString& year) const;
+
+private:
+    QString m_code;
 };
 
 } // namespace tcepi::pcasp

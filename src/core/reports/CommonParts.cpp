@@ -1,6 +1,6 @@
 #include "CommonParts.h"
 
-#include "shell/Tdm.h"
+#include "shell/SuiteSession.h"
 
 namespace tcepi::reports {
 
@@ -38,25 +38,25 @@ template <typename Get> Signatures signaturesFrom(Get get) {
 
 } // namespace
 
-QString addressAndCnpj(const db::Record& cabRel) {
-    if (cabRel.contains(QStringLiteral("End_CGC")))
-        return cabRel.text(QStringLiteral("End_CGC"));
-    return shell::addressWithCnpj(cabRel);
+QString addressAndCnpj(const db::Record& header) {
+    if (header.contains(QStringLiteral("End_CGC")))
+        return header.text(QStringLiteral("End_CGC"));
+    return shell::addressWithCnpj(header);
 }
 
-Band reportHeaderBand(const db::Record& cabRel, const HeaderTexts& texts, double widthMm) {
+Band reportHeaderBand(const db::Record& header, const HeaderTexts& texts, double widthMm) {
     Band band;
     const double middle = widthMm - 2 * SideMm;
     if (!texts.logo.isNull())
         band.add(Element::picture(QRectF(0, 0, 24, 18), texts.logo));
 
-    band.add(Element::label(QRectF(SideMm, 0, middle, 5.5), cabRel.text(QStringLiteral("CLNT1")))
+    band.add(Element::label(QRectF(SideMm, 0, middle, 5.5), header.text(QStringLiteral("CLNT1")))
                  .center()
                  .bold()
                  .size(10.5)
                  .wrap());
     band.add(
-        Element::label(QRectF(SideMm, 5.5, middle, 4.5), addressAndCnpj(cabRel)).center().size(8).wrap());
+        Element::label(QRectF(SideMm, 5.5, middle, 4.5), addressAndCnpj(header)).center().size(8).wrap());
     double y = 11;
     if (!texts.annexNumber.isEmpty())
         band.add(Element::label(QRectF(widthMm - SideMm, 0, SideMm, 5), texts.annexNumber)

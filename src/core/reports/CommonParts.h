@@ -25,13 +25,13 @@ struct HeaderTexts {
 };
 
 // The page header of the annexes and of the export's reports, from the report-header record
-// (Tdm::cdsCabRel: CLNT1 and End_CGC; a record without End_CGC gets it from ENDERE and CGC):
+// (SuiteSession::reportHeader: CLNT1 and End_CGC; a record without End_CGC gets it from ENDERE and CGC):
 // logo, client name, "address  -  CNPJ: 99.999.999/9999-99", the title lines, the information
 // line and a rule, across `widthMm`.
-Band reportHeaderBand(const db::Record& cabRel, const HeaderTexts& texts, double widthMm);
+Band reportHeaderBand(const db::Record& header, const HeaderTexts& texts, double widthMm);
 
 // The second line of the header: End_CGC of the record, or the same made of ENDERE and CGC.
-QString addressAndCnpj(const db::Record& cabRel);
+QString addressAndCnpj(const db::Record& header);
 
 // The three signature blocks that end an annex.
 struct SignatureBlock {

@@ -95,19 +95,18 @@ PdfOptions PdfOptions::fromSettings(const QString& programFolder) {
     return options;
 }
 
-void ExportReportToPdf(const Report& report, const QString& deviceName, const QString& file) {
-    ExportReportToPdf(report, deviceName, file,
-                      PdfOptions::fromSettings(QCoreApplication::applicationDirPath()));
+void exportReport(const Report& report, const QString& deviceName, const QString& file) {
+    exportReport(report, deviceName, file, PdfOptions::fromSettings(QCoreApplication::applicationDirPath()));
 }
 
-void ExportReportToPdf(const Report& report, const QString& deviceName, const QString& file,
-                       const PdfOptions& options) {
+void exportReport(const Report& report, const QString& deviceName, const QString& file,
+                  const PdfOptions& options) {
     requirePdfDevice(report.title, deviceName);
-    ExportReportToPdf(ReportDocument(report), deviceName, file, options);
+    exportReport(ReportDocument(report), deviceName, file, options);
 }
 
-void ExportReportToPdf(const ReportDocument& document, const QString& deviceName, const QString& file,
-                       const PdfOptions& options) {
+void exportReport(const ReportDocument& document, const QString& deviceName, const QString& file,
+                  const PdfOptions& options) {
     const QString title = document.report().title;
     requirePdfDevice(title, deviceName);
     QByteArray pdf;

@@ -23,11 +23,11 @@ struct PdfOptions {
 // (an earlier file of that name stays as it was when anything fails). The device must be "PDF";
 // anything else, a report that cannot be prepared or a file that cannot be written throws
 // ReportError. The options default to PdfOptions::fromSettings of the program's folder.
-void ExportReportToPdf(const Report& report, const QString& deviceName, const QString& file);
-void ExportReportToPdf(const Report& report, const QString& deviceName, const QString& file,
-                       const PdfOptions& options);
-void ExportReportToPdf(const ReportDocument& document, const QString& deviceName, const QString& file,
-                       const PdfOptions& options);
+void exportReport(const Report& report, const QString& deviceName, const QString& file);
+void exportReport(const Report& report, const QString& deviceName, const QString& file,
+                  const PdfOptions& options);
+void exportReport(const ReportDocument& document, const QString& deviceName, const QString& file,
+                  const PdfOptions& options);
 
 // A file name made of a report's title: capitals without accents, words joined by "_"
 // ("RELATORIO DE ERROS EXPORTAÇÃO SAGRES" gives "RELATORIO_DE_ERROS_EXPORTACAO_SAGRES"); "RELATORIO"

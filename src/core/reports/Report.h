@@ -198,7 +198,7 @@ struct Section {
 };
 
 struct Report {
-    QString name;  // the definition's name, in messages ("RelErro")
+    QString name;  // the definition's name, in messages ("errorListReport")
     QString title; // what the user knows it by; names its PDF file
     PageSetup page;
     QVector<Section> sections;

@@ -34,7 +34,7 @@ DatabaseErrorDisplay::DatabaseErrorDisplay(SuiteConfig config, UserInteraction& 
 QVector<QVariantList> DatabaseErrorDisplay::temporaryQueries(const QStringList& queries,
                                                              const QString& column) const {
     const VornSettings settings = m_config.read();
-    const QString database = m_config.SuiteFolder(QStringLiteral("B")) + QStringLiteral("VORN") +
+    const QString database = m_config.suiteFolder(QStringLiteral("B")) + QStringLiteral("VORN") +
                              settings.ano + QStringLiteral(".FDB");
     db::Connection connection(m_config.connectionParams(database, QStringLiteral("fbclient.dll")));
     connection.open();
@@ -57,7 +57,7 @@ void DatabaseErrorDisplay::show(const QString& caption, const QString& text, Mes
     m_ui.inform(caption, text, icon);
 }
 
-bool DatabaseErrorDisplay::ShowDatabaseError(const QString& errorText) {
+bool DatabaseErrorDisplay::showDatabaseError(const QString& errorText) {
     const QString upper = upperAsciiOnly(errorText);
     bool shown = false;
 

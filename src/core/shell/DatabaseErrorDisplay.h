@@ -19,7 +19,7 @@ public:
 
     // Shows the messages for the error text; always true. A deadlock ends the program after
     // its message (ProgramTermination).
-    bool ShowDatabaseError(const QString& errorText);
+    bool showDatabaseError(const QString& errorText);
 
 private:
     // Reads VORN.INI afresh, connects to the year's database, runs the queries and disconnects.

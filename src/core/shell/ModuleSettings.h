@@ -20,7 +20,7 @@ public:
     QString databaseUser() const;
     QString databasePassword() const;
 
-    // The maker's network domain (see FindSuiteIni); empty by default.
+    // The maker's network domain (see findSuiteIni); empty by default.
     QString makerDomain() const;
 
     QString value(const QString& section, const QString& key, const QString& fallback = {}) const;

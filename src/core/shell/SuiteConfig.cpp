@@ -57,7 +57,7 @@ SuiteLocation SuiteLocation::forProgram(const QString& iniOverride) {
     return location;
 }
 
-QString FindSuiteIni(const SuiteLocation& location, const QString& fileName, bool force) {
+QString findSuiteIni(const SuiteLocation& location, const QString& fileName, bool force) {
     const QString base = location.baseFolder;
     const QString shared = QDir(base).filePath(fileName);
     QString result = base;
@@ -112,7 +112,7 @@ QString cutAfterVorn8(const QString& value) {
 SuiteConfig::SuiteConfig(SuiteLocation location) : m_location(std::move(location)) {}
 
 QString SuiteConfig::iniPath() const {
-    return QDir(FindSuiteIni(m_location, m_location.fileName, false)).filePath(m_location.fileName);
+    return QDir(findSuiteIni(m_location, m_location.fileName, false)).filePath(m_location.fileName);
 }
 
 VornSettings SuiteConfig::read() const {
@@ -147,7 +147,7 @@ VornSettings SuiteConfig::read() const {
     return s;
 }
 
-QString SuiteConfig::SuiteFolder(const QString& code) const {
+QString SuiteConfig::suiteFolder(const QString& code) const {
     const VornSettings s = read();
     const QString ws = workstationSeparator();
     const QString serverSeparator =
@@ -200,14 +200,14 @@ db::ConnectionParams SuiteConfig::connectionParams(const QString& database,
     return params;
 }
 
-bool SuiteConfig::DatabaseReachable(const QString& databaseFile, const QString& folderCode) const {
+bool SuiteConfig::databaseReachable(const QString& databaseFile, const QString& folderCode) const {
     try {
         QString code = folderCode;
         const qsizetype d = code.indexOf(QLatin1Char('D'), 0, Qt::CaseInsensitive);
         if (d >= 0)
             code[d] = QLatin1Char('B');
         db::Connection connection(
-            connectionParams(SuiteFolder(code) + databaseFile, QStringLiteral("fbclient.dll")));
+            connectionParams(suiteFolder(code) + databaseFile, QStringLiteral("fbclient.dll")));
         connection.open();
         connection.close();
         return true;

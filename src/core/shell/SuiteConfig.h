@@ -31,7 +31,7 @@ struct SuiteLocation {
 // APPDATA/<maker>/[<installation>/]VORN_8/, copied from the shared one when missing (never
 // overwritten); that folder is the result once the copy exists there. With `force`, a missing
 // file is an error (ConfigError naming the path) instead of a folder without it.
-QString FindSuiteIni(const SuiteLocation& location, const QString& fileName, bool force);
+QString findSuiteIni(const SuiteLocation& location, const QString& fileName, bool force);
 
 // The "VORN" section of VORN.INI, read afresh at each use.
 struct VornSettings {
@@ -74,11 +74,11 @@ public:
     // folders), "B" and "BA" (the same as connection strings), "TD" and "TB" (the TABDEF
     // folder, workstation side and as a connection string), "AP" (the suite's base folder).
     // Throws ConfigError for an unknown code, or when the TABDEF folder cannot be created.
-    QString SuiteFolder(const QString& code) const;
+    QString suiteFolder(const QString& code) const;
 
     // Whether a database file of a folder can be attached ("D" is looked up as "B", "DA" as
     // "BA", "TD" as "TB"), with a temporary connection that is closed at once.
-    bool DatabaseReachable(const QString& databaseFile, const QString& folderCode) const;
+    bool databaseReachable(const QString& databaseFile, const QString& folderCode) const;
 
     // Connection parameters for a database of the suite with the client library named by DLL
     // (or the given default when DLL is empty) and the configured user.

@@ -336,8 +336,8 @@ bool ReportPreviewDialog::saveAsPdf() {
         path += QStringLiteral(".pdf");
     try {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        reports::ExportReportToPdf(m_document, QStringLiteral("PDF"), path,
-                                   reports::PdfOptions::fromSettings(QCoreApplication::applicationDirPath()));
+        reports::exportReport(m_document, QStringLiteral("PDF"), path,
+                              reports::PdfOptions::fromSettings(QCoreApplication::applicationDirPath()));
         QApplication::restoreOverrideCursor();
     } catch (const reports::ReportError& error) {
         QApplication::restoreOverrideCursor();

@@ -1,6 +1,6 @@
 #include "MainWindow.h"
 
-#include "shell/Tdm.h"
+#include "shell/SuiteSession.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -8,8 +8,8 @@
 
 namespace tcepi::ui {
 
-MainWindow::MainWindow(shell::Tdm& tdm, const QString& userName, QWidget* parent)
-    : QMainWindow(parent), m_tdm(tdm), m_year(new QLabel(this)), m_client(new QLabel(this)) {
+MainWindow::MainWindow(shell::SuiteSession& session, const QString& userName, QWidget* parent)
+    : QMainWindow(parent), m_session(session), m_year(new QLabel(this)), m_client(new QLabel(this)) {
     setWindowTitle(QStringLiteral("Tribunal de Contas do Estado do Piauí"));
     statusBar()->addWidget(m_year);
     statusBar()->addWidget(m_client, 1);
@@ -21,9 +21,9 @@ MainWindow::MainWindow(shell::Tdm& tdm, const QString& userName, QWidget* parent
 
 void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    const db::Record client = m_tdm.qrCliente();
-    m_tdm.setWorkingYear(client.text(QStringLiteral("MEXER")).trimmed());
-    m_year->setText(m_tdm.workingYear());
+    const db::Record client = m_session.clientRecord();
+    m_session.setWorkingYear(client.text(QStringLiteral("MEXER")).trimmed());
+    m_year->setText(m_session.workingYear());
     m_client->setText(client.text(QStringLiteral("CLNT1")));
 }
 

@@ -5,7 +5,7 @@
 class QLabel;
 
 namespace tcepi::shell {
-class Tdm;
+class SuiteSession;
 }
 
 namespace tcepi::ui {
@@ -15,14 +15,14 @@ namespace tcepi::ui {
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    MainWindow(shell::Tdm& tdm, const QString& userName, QWidget* parent = nullptr);
+    MainWindow(shell::SuiteSession& session, const QString& userName, QWidget* parent = nullptr);
 
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    shell::Tdm& m_tdm;
+    shell::SuiteSession& m_session;
     QLabel* m_year;
     QLabel* m_client;
 };

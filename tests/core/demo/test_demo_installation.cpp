@@ -4,9 +4,9 @@
 #include "db/DbError.h"
 #include "db/Statement.h"
 #include "demo/DemoInstallation.h"
-#include "export/Documents.h"
+#include "export/format/Normalisers.h"
 #include "shell/SuiteConfig.h"
-#include "shell/Tdm.h"
+#include "shell/SuiteSession.h"
 #include "store/DataPacket.h"
 
 #include <QCoreApplication>
@@ -195,11 +195,11 @@ void TestDemoInstallation::configurationResolvesTheFolders() {
     QVERIFY(!settings.serverInstallation());
     QCOMPARE(settings.terminalServices, QStringLiteral("N"));
     QCOMPARE(settings.blocoNotas, QString());
-    QCOMPARE(config.SuiteFolder(QStringLiteral("D")), root + QStringLiteral("ARQ2019/"));
-    QCOMPARE(config.SuiteFolder(QStringLiteral("B")), root + QStringLiteral("ARQ2019/"));
-    QCOMPARE(config.SuiteFolder(QStringLiteral("BA")), root + QStringLiteral("ARQ2018/"));
-    QCOMPARE(config.SuiteFolder(QStringLiteral("TD")), root + QStringLiteral("TABDEF/"));
-    QCOMPARE(config.SuiteFolder(QStringLiteral("TB")), root + QStringLiteral("TABDEF/"));
+    QCOMPARE(config.suiteFolder(QStringLiteral("D")), root + QStringLiteral("ARQ2019/"));
+    QCOMPARE(config.suiteFolder(QStringLiteral("B")), root + QStringLiteral("ARQ2019/"));
+    QCOMPARE(config.suiteFolder(QStringLiteral("BA")), root + QStringLiteral("ARQ2018/"));
+    QCOMPARE(config.suiteFolder(QStringLiteral("TD")), root + QStringLiteral("TABDEF/"));
+    QCOMPARE(config.suiteFolder(QStringLiteral("TB")), root + QStringLiteral("TABDEF/"));
     QVERIFY(QFileInfo::exists(root + QStringLiteral("ARQ2019/TCEPIPARAM.ini")));
     QCOMPARE(QFileInfo(root + QStringLiteral("ARQ2019/TCEPIPARAM.ini")).size(), 0);
 }
@@ -209,23 +209,30 @@ void TestDemoInstallation::connectionsOpenWithoutAMessage() {
     location.baseFolder = folder(QStringLiteral("demo"));
     location.programFolder = folder(QStringLiteral("demo"));
     test::ScriptedInteraction ui;
-    shell::Tdm tdm(shell::SuiteConfig(location), ui);
-    tdm.DataModuleCreate();
-    QCOMPARE(tdm.workingYear(), QStringLiteral("2019"));
-    QCOMPARE(tdm.Conexao().params().database, m_summary.yearDatabase);
-    tdm.ConexaoAnt().open();
-    QCOMPARE(tdm.ConexaoAnt().scalar(QStringLiteral("SELECT MEXER FROM CADCLI")).toString(),
+    shell::SuiteSession session(shell::SuiteConfig(location), ui);
+    session.open();
+    QCOMPARE(session.workingYear(), QStringLiteral("2019"));
+    QCOMPARE(session.yearDatabase().params().database, m_summary.yearDatabase);
+    session.previousYearDatabase().open();
+    QCOMPARE(session.previousYearDatabase().scalar(QStringLiteral("SELECT MEXER FROM CADCLI")).toString(),
              QStringLiteral("2018"));
-    QVERIFY(tdm.ConexaoAnt().scalar(QStringLiteral("SELECT COUNT(*) FROM TCEPI_AGENTEPOLITICO")).toInt() > 0);
-    QVERIFY(tdm.ConexaoAnt().scalar(QStringLiteral("SELECT COUNT(*) FROM TCEPI_GESTOR")).toInt() > 0);
-    QVERIFY(tdm.ConexaoAnt().scalar(QStringLiteral("SELECT COUNT(*) FROM TCEPI_ORDENADOR")).toInt() > 0);
-    tdm.ConexaoPCASP().open();
-    QCOMPARE(tdm.ConexaoPCASP().scalar(QStringLiteral("SELECT COUNT(*) FROM ESTADOS_PCASP")).toInt(), 27);
-    const db::Record client = tdm.qrCliente();
+    QVERIFY(session.previousYearDatabase()
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM TCEPI_AGENTEPOLITICO"))
+                .toInt() > 0);
+    QVERIFY(
+        session.previousYearDatabase().scalar(QStringLiteral("SELECT COUNT(*) FROM TCEPI_GESTOR")).toInt() >
+        0);
+    QVERIFY(session.previousYearDatabase()
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM TCEPI_ORDENADOR"))
+                .toInt() > 0);
+    session.rulesDatabase().open();
+    QCOMPARE(session.rulesDatabase().scalar(QStringLiteral("SELECT COUNT(*) FROM ESTADOS_PCASP")).toInt(),
+             27);
+    const db::Record client = session.clientRecord();
     QCOMPARE(client.text(QStringLiteral("EST")), QStringLiteral("PI"));
     QVERIFY(client.text(QStringLiteral("CLNT1")).contains(QStringLiteral("SÃO JOSÉ")));
     QVERIFY2(ui.messages().isEmpty(), qPrintable(ui.texts().join(QStringLiteral(" / "))));
-    tdm.closeAll();
+    session.closeAll();
 }
 
 void TestDemoInstallation::cataloguesLoad_data() {
@@ -255,7 +262,7 @@ void TestDemoInstallation::cataloguesLoad() {
     QFETCH(int, codeLength);
     shell::SuiteLocation location;
     location.baseFolder = folder(QStringLiteral("demo"));
-    const QString path = shell::SuiteConfig(location).SuiteFolder(QStringLiteral("TD")) + file;
+    const QString path = shell::SuiteConfig(location).suiteFolder(QStringLiteral("TD")) + file;
     const dataset::Table table = store::loadPacketFile(path);
     QCOMPARE(table.fieldCount(), columns.size());
     for (int i = 0; i < columns.size(); ++i) {
@@ -564,17 +571,17 @@ void TestDemoInstallation::documentsAreValidButTheDeliberateOne() {
     for (const auto& row : rowsOf(year(), QStringLiteral("SELECT NOME, INSMF, CODTIP FROM DESFOR "
                                                          "WHERE COALESCE(INSMF, '') <> ''"))) {
         const QString document = row[1].toString();
-        const bool valid = row[2].toString() == QLatin1String("01") ? exportrun::isValidCpf(document)
-                                                                    : exportrun::isValidCnpj(document);
+        const bool valid = row[2].toString() == QLatin1String("01") ? format::isValidCpf(document)
+                                                                    : format::isValidCnpj(document);
         if (!valid)
             invalid.append(row[0].toString());
     }
     QCOMPARE(invalid, QStringList{QStringLiteral("RAIMUNDO NONATO DA SILVA FILHO")});
     for (const auto& row :
          rowsOf(year(), QStringLiteral("SELECT CGC FROM TABEMPRESA UNION ALL SELECT CGC FROM CADCLI")))
-        QVERIFY2(exportrun::isValidCnpj(row[0].toString()), qPrintable(row[0].toString()));
+        QVERIFY2(format::isValidCnpj(row[0].toString()), qPrintable(row[0].toString()));
     for (const auto& row : rowsOf(year(), QStringLiteral("SELECT CPF FROM TCEPI_AGENTEPOLITICO")))
-        QVERIFY2(exportrun::isValidCpf(row[0].toString()), qPrintable(row[0].toString()));
+        QVERIFY2(format::isValidCpf(row[0].toString()), qPrintable(row[0].toString()));
     // The masks the suite keeps.
     static const QRegularExpression cpfMask(QStringLiteral("^[0-9]{3}\\.[0-9]{3}\\.[0-9]{3}-[0-9]{2}$"));
     static const QRegularExpression cnpjMask(

@@ -1,28 +1,30 @@
 #include "ScriptedInteraction.h"
 #include "TestInstallation.h"
-#include "export/Documents.h"
-#include "export/SectionFrame.h"
-#include "export/TudmGeral.h"
-#include "shell/Tdm.h"
+#include "export/ExportJournal.h"
+#include "export/Section.h"
+#include "export/format/Normalisers.h"
+#include "shell/SuiteSession.h"
 #include "store/DataPacket.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace tcepi;
+using exportrun::ExportJournal;
+using exportrun::ProgressObserver;
 using exportrun::StatusList;
-using exportrun::TudmGeral;
 
 namespace {
 
-struct CountingObserver : exportrun::ProgressObserver {
+struct CountingObserver : ProgressObserver {
     QStringList calls;
-    void progress(Bar bar, bool addTotal, bool inc, int total, const QString& caption) override {
-        calls.append(QStringLiteral("%1 %2 %3 %4 %5")
+    void progress(Bar bar, Change change, int parts, const QString& caption) override {
+        const char* what = change == Change::Step ? "step" : change == Change::AddToTotal ? "add" : "restart";
+        calls.append(QStringLiteral("%1 %2 %3 %4")
                          .arg(bar == Bar::Section ? "section" : "overall")
-                         .arg(addTotal)
-                         .arg(inc)
-                         .arg(total)
+                         .arg(QString::fromLatin1(what))
+                         .arg(parts)
                          .arg(caption));
     }
 };
@@ -47,51 +49,52 @@ private Q_SLOTS:
     void commitmentNumbers_data();
     void commitmentNumbers();
     void developerLogOnlyInDeveloperMode();
-    void sectionFrameDrivesBarsAndStatus();
+    void sectionDrivesBarsAndStatus();
     void cancelStopsAfterTheSection();
 
 private:
     std::unique_ptr<test::ScriptedInteraction> m_ui;
-    std::unique_ptr<shell::Tdm> m_tdm;
-    std::unique_ptr<TudmGeral> m_geral;
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<ExportJournal> m_journal;
 };
 
 void TestBookkeeping::init() {
     m_ui = std::make_unique<test::ScriptedInteraction>();
-    m_tdm = std::make_unique<shell::Tdm>(test::TestInstallation::shared().config(), *m_ui);
-    m_geral = std::make_unique<TudmGeral>(*m_tdm, false);
+    m_folder = std::make_unique<QTemporaryDir>();
+    m_journal =
+        std::make_unique<ExportJournal>(*m_ui, m_folder->filePath(QStringLiteral("LOG_ERROS.XML")), false);
 }
 
 void TestBookkeeping::cleanup() {
-    m_geral.reset();
-    m_tdm.reset();
+    m_journal.reset();
+    m_folder.reset();
 }
 
 void TestBookkeeping::errorListKeepsOneLinePerSectionAndKey() {
-    QVERIFY(!m_geral->errosRegistrados);
-    m_geral->ESCREVE_ERRO(5, QStringLiteral("CADASTRO DE CONTA BANCARIA"), QStringLiteral("12345"),
-                          QStringLiteral("A"), QStringLiteral("x"));
-    m_geral->ESCREVE_ERRO(5, QStringLiteral("OUTRO"), QStringLiteral("12345"), QStringLiteral("B"),
-                          QStringLiteral("y"));
-    m_geral->ESCREVE_ERRO(6, QStringLiteral("DECRETOS"), QStringLiteral("12345"), QStringLiteral("C"),
-                          QStringLiteral("z"));
-    m_geral->ESCREVE_ERRO(1, QStringLiteral("ORÇAMENTO"), QString(), QStringLiteral("D"), QString());
-    m_geral->ESCREVE_ERRO(1, QStringLiteral("ORÇAMENTO"), QString(), QStringLiteral("E"), QString());
-    const auto& list = m_geral->cdsXML_Erros;
+    QVERIFY(!m_journal->hasErrors());
+    m_journal->addError(5, QStringLiteral("CADASTRO DE CONTA BANCARIA"), QStringLiteral("12345"),
+                        QStringLiteral("A"), QStringLiteral("x"));
+    m_journal->addError(5, QStringLiteral("OUTRO"), QStringLiteral("12345"), QStringLiteral("B"),
+                        QStringLiteral("y"));
+    m_journal->addError(6, QStringLiteral("DECRETOS"), QStringLiteral("12345"), QStringLiteral("C"),
+                        QStringLiteral("z"));
+    m_journal->addError(1, QStringLiteral("ORÇAMENTO"), QString(), QStringLiteral("D"), QString());
+    m_journal->addError(1, QStringLiteral("ORÇAMENTO"), QString(), QStringLiteral("E"), QString());
+    const auto& list = m_journal->errors();
     QCOMPARE(list.rowCount(), 3);
     QCOMPARE(list.text(0, QStringLiteral("ERRO")), QStringLiteral("A"));
     QCOMPARE(list.text(1, QStringLiteral("ERRO")), QStringLiteral("C"));
     QCOMPARE(list.text(2, QStringLiteral("ERRO")), QStringLiteral("D"));
     QCOMPARE(list.text(0, QStringLiteral("STATUS")), QStringLiteral("E"));
-    QVERIFY(m_geral->errosRegistrados);
+    QVERIFY(m_journal->hasErrors());
 }
 
 void TestBookkeeping::errorTextsAreCutToTheirWidths() {
-    m_geral->ESCREVE_ERRO(2, QString(70, QLatin1Char('T')), QString(61, QLatin1Char('9')),
-                          QString(300, QLatin1Char('e')), QString(1000, QLatin1Char('s')));
-    m_geral->ESCREVE_ERRO(2, QStringLiteral("X"), QString(61, QLatin1Char('9')), QStringLiteral("again"),
-                          QString());
-    const auto& list = m_geral->cdsXML_Erros;
+    m_journal->addError(2, QString(70, QLatin1Char('T')), QString(61, QLatin1Char('9')),
+                        QString(300, QLatin1Char('e')), QString(1000, QLatin1Char('s')));
+    m_journal->addError(2, QStringLiteral("X"), QString(61, QLatin1Char('9')), QStringLiteral("again"),
+                        QString());
+    const auto& list = m_journal->errors();
     QCOMPARE(list.rowCount(), 1);
     QCOMPARE(list.text(0, QStringLiteral("TIPO")).size(), 60);
     QCOMPARE(list.text(0, QStringLiteral("ID")).size(), 60);
@@ -100,49 +103,51 @@ void TestBookkeeping::errorTextsAreCutToTheirWidths() {
 }
 
 void TestBookkeeping::statusRows_data() {
-    QTest::addColumn<QString>("condition");
+    QTest::addColumn<int>("outcome");
     QTest::addColumn<int>("records");
     QTest::addColumn<int>("state");
-    QTest::addColumn<QString>("registros");
-    QTest::addColumn<QString>("arquivo");
-    QTest::newRow("written") << "1" << 12 << int(StatusList::State::Written) << "12"
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("written") << int(StatusList::State::Written) << 12 << int(StatusList::State::Written)
+                             << "12"
                              << "CadastrosAuxiliares.xml";
-    QTest::newRow("written with errors") << "0" << 3 << int(StatusList::State::WrittenWithErrors) << "3"
-                                         << "CadastrosAuxiliares.xml";
-    QTest::newRow("written but nothing counted") << "1" << 0 << int(StatusList::State::NothingFound) << ""
-                                                 << "";
-    QTest::newRow("nothing found") << "3" << 7 << int(StatusList::State::NothingFound) << ""
+    QTest::newRow("written with errors")
+        << int(StatusList::State::WrittenWithErrors) << 3 << int(StatusList::State::WrittenWithErrors) << "3"
+        << "CadastrosAuxiliares.xml";
+    QTest::newRow("written but nothing counted")
+        << int(StatusList::State::Written) << 0 << int(StatusList::State::NothingFound) << ""
+        << "";
+    QTest::newRow("nothing found") << int(StatusList::State::NothingFound) << 7
+                                   << int(StatusList::State::NothingFound) << ""
                                    << "";
 }
 
 void TestBookkeeping::statusRows() {
-    QFETCH(QString, condition);
+    QFETCH(int, outcome);
     QFETCH(int, records);
     QFETCH(int, state);
-    QFETCH(QString, registros);
-    QFETCH(QString, arquivo);
-    m_geral->ESCREVE_ESTATUS_XML(QStringLiteral("Orcamento"), QStringLiteral("CadastrosAuxiliares"),
-                                 QStringLiteral("2"), 0);
-    QCOMPARE(m_geral->lstStatus().rows().last().state, StatusList::State::Writing);
+    QFETCH(QString, count);
+    QFETCH(QString, file);
+    m_journal->startStatusRow(QStringLiteral("Orcamento"));
+    QCOMPARE(m_journal->status().rows().last().state, StatusList::State::Writing);
     QCOMPARE(m_ui->pendingCalls(), 1);
-    m_geral->ESCREVE_ESTATUS_XML(QStringLiteral("Orcamento"), QStringLiteral("CadastrosAuxiliares"),
-                                 condition, records);
-    const StatusList::Row row = m_geral->lstStatus().rows().last();
-    QCOMPARE(m_geral->lstStatus().rows().size(), 1);
+    m_journal->finishStatusRow(QStringLiteral("CadastrosAuxiliares"), StatusList::State(outcome), records);
+    const StatusList::Row row = m_journal->status().rows().last();
+    QCOMPARE(m_journal->status().rows().size(), 1);
     QCOMPARE(row.element, QStringLiteral("Orcamento"));
     QCOMPARE(int(row.state), state);
-    QCOMPARE(row.registros, registros);
-    QCOMPARE(row.arquivo, arquivo);
+    QCOMPARE(row.records, count);
+    QCOMPARE(row.file, file);
 }
 
 void TestBookkeeping::errorListIsSavedAsAPacket() {
-    m_geral->resetErrorList();
-    QVERIFY(QFile::exists(m_geral->logErrosPath()));
-    QCOMPARE(store::loadPacketFile(m_geral->logErrosPath()).rowCount(), 0);
-    m_geral->ESCREVE_ERRO(0, QStringLiteral("RELACIONAMENTO RECEITA"), QStringLiteral("11125001"),
-                          QStringLiteral("RECEITA NÃO ENCONTRA OU INEXISTENTE"), QString());
-    m_geral->saveErrorList();
-    const auto loaded = store::loadPacketFile(m_geral->logErrosPath());
+    m_journal->resetErrorList();
+    QVERIFY(QFile::exists(m_journal->errorListPath()));
+    QCOMPARE(store::loadPacketFile(m_journal->errorListPath()).rowCount(), 0);
+    m_journal->addError(0, QStringLiteral("RELACIONAMENTO RECEITA"), QStringLiteral("11125001"),
+                        QStringLiteral("RECEITA NÃO ENCONTRA OU INEXISTENTE"), QString());
+    m_journal->saveErrorList();
+    const auto loaded = store::loadPacketFile(m_journal->errorListPath());
     QCOMPARE(loaded.rowCount(), 1);
     QCOMPARE(loaded.text(0, QStringLiteral("ERRO")), QStringLiteral("RECEITA NÃO ENCONTRA OU INEXISTENTE"));
     QVERIFY(loaded.isNull(0, QStringLiteral("SOLUCAO")) ||
@@ -153,14 +158,14 @@ void TestBookkeeping::errorListIsSavedAsAPacket() {
                      QString::number(field.width));
     QCOMPARE(types, QStringList({"SEQ:i4:0", "STATUS:string:1", "TIPO:string:60", "ID:string:60",
                                  "ERRO:string:256", "SOLUCAO:bin.hex:0"}));
-    m_geral->resetErrorList();
-    QVERIFY(!m_geral->errosRegistrados);
-    QCOMPARE(store::loadPacketFile(m_geral->logErrosPath()).rowCount(), 0);
+    m_journal->resetErrorList();
+    QVERIFY(!m_journal->hasErrors());
+    QCOMPARE(store::loadPacketFile(m_journal->errorListPath()).rowCount(), 0);
 }
 
 void TestBookkeeping::summaryOfTheSolution() {
-    QCOMPARE(TudmGeral::RESUMO_SOULUCAO(QString(300, QLatin1Char('x'))).size(), 250);
-    QCOMPARE(TudmGeral::RESUMO_SOULUCAO(QStringLiteral("curta")), QStringLiteral("curta"));
+    QCOMPARE(ExportJournal::solutionSummary(QString(300, QLatin1Char('x'))).size(), 250);
+    QCOMPARE(ExportJournal::solutionSummary(QStringLiteral("curta")), QStringLiteral("curta"));
 }
 
 void TestBookkeeping::documents_data() {
@@ -193,9 +198,9 @@ void TestBookkeeping::documents() {
     QFETCH(QString, court);
     QFETCH(bool, cpf);
     QFETCH(bool, cnpj);
-    QCOMPARE(m_geral->VALIDA_CPF_CNPJ(document), court);
-    QCOMPARE(exportrun::isValidCpf(document), cpf);
-    QCOMPARE(exportrun::isValidCnpj(document), cnpj);
+    QCOMPARE(format::courtDocument(document), court);
+    QCOMPARE(format::isValidCpf(document), cpf);
+    QCOMPARE(format::isValidCnpj(document), cnpj);
 }
 
 void TestBookkeeping::revenueCodes_data() {
@@ -218,11 +223,12 @@ void TestBookkeeping::revenueCodes_data() {
 void TestBookkeeping::revenueCodes() {
     QFETCH(QString, code);
     QFETCH(QString, court);
-    auto& connection = m_tdm->Conexao();
+    shell::SuiteSession session(test::TestInstallation::shared().config(), *m_ui);
+    auto& connection = session.yearDatabase();
     connection.execute(QStringLiteral("DELETE FROM RECDIS"));
     connection.execute(QStringLiteral("INSERT INTO RECDIS (FICHA, CODRE, COD_TCE, EXTRA, EMPRESA) VALUES (1, "
                                       "'1112.50.01.00', '11125001', 'N', 1)"));
-    QCOMPARE(m_geral->DEVOLVE_RECEITA(code), court);
+    QCOMPARE(format::courtRevenueCode(code, format::readRevenueAccounts(connection)), court);
 }
 
 void TestBookkeeping::commitmentNumbers_data() {
@@ -253,56 +259,57 @@ void TestBookkeeping::commitmentNumbers() {
     QFETCH(QString, number);
     QFETCH(QString, format);
     QFETCH(QString, court);
-    QCOMPARE(TudmGeral::DEVOLVE_NEMPG(number, format), court);
+    QCOMPARE(format::courtCommitmentNumber(number, format), court);
 }
 
 void TestBookkeeping::developerLogOnlyInDeveloperMode() {
-    m_geral->SALVA_LOG(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("111110100"),
-                       QStringLiteral("(1)"), QString(), db::Decimal::fromString(u"10.50"));
-    QCOMPARE(m_geral->cdsTEMP.rowCount(), 0);
-    TudmGeral developer(*m_tdm, true);
-    developer.SALVA_LOG(QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("111110100"),
-                        QStringLiteral("(1)"), QStringLiteral("0000123"), db::Decimal::fromString(u"10.50"));
-    QCOMPARE(developer.cdsTEMP.rowCount(), 1);
-    QCOMPARE(developer.cdsTEMP.text(0, QStringLiteral("tiponaturezalancamento")), QStringLiteral("2"));
-    QCOMPARE(developer.cdsTEMP.text(0, QStringLiteral("valor")), QStringLiteral("10.5000"));
+    m_journal->logEntry(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("111110100"),
+                        QStringLiteral("(1)"), QString(), db::Decimal::fromString(u"10.50"));
+    QCOMPARE(m_journal->entryLog().rowCount(), 0);
+    ExportJournal developer(*m_ui, m_journal->errorListPath(), true);
+    developer.logEntry(QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("111110100"),
+                       QStringLiteral("(1)"), QStringLiteral("0000123"), db::Decimal::fromString(u"10.50"));
+    QCOMPARE(developer.entryLog().rowCount(), 1);
+    QCOMPARE(developer.entryLog().text(0, QStringLiteral("tiponaturezalancamento")), QStringLiteral("2"));
+    QCOMPARE(developer.entryLog().text(0, QStringLiteral("valor")), QStringLiteral("10.5000"));
 }
 
-void TestBookkeeping::sectionFrameDrivesBarsAndStatus() {
+void TestBookkeeping::sectionDrivesBarsAndStatus() {
     CountingObserver observer;
-    m_geral->setProgressObserver(&observer);
+    m_journal->setProgressObserver(&observer);
     {
-        exportrun::SectionFrame frame(*m_geral, QStringLiteral("Programas"),
-                                      QStringLiteral("CadastrosAuxiliares"), QStringLiteral("3. PROGRAMAS"));
-        frame.begin(2);
-        frame.recordWritten();
-        frame.error(3, QStringLiteral("PROGRAMAS"), QStringLiteral("0001"),
-                    QStringLiteral("DENOMINACAO DO PROGRAMA INVALIDO"), QStringLiteral("x"));
-        frame.recordWritten();
-        frame.finish();
+        exportrun::Section section(*m_journal, QStringLiteral("Programas"),
+                                   QStringLiteral("CadastrosAuxiliares"), QStringLiteral("3. PROGRAMAS"));
+        section.begin(2);
+        section.recordWritten();
+        section.error(3, QStringLiteral("PROGRAMAS"), QStringLiteral("0001"),
+                      QStringLiteral("DENOMINACAO DO PROGRAMA INVALIDO"), QStringLiteral("x"));
+        section.recordWritten();
+        section.finish();
+        QCOMPARE(section.records(), 2);
     }
-    QVERIFY(m_geral->ARQUIVOEXPORTAR);
-    QCOMPARE(m_geral->vRegistros, 2);
-    QCOMPARE(observer.calls, QStringList({"section 0 0 2 3. PROGRAMAS", "section 0 1 0 3. PROGRAMAS",
-                                          "section 0 1 0 3. PROGRAMAS", "overall 0 1 0 3. PROGRAMAS"}));
-    const auto row = m_geral->lstStatus().rows().last();
+    QVERIFY(m_journal->dataFound());
+    QCOMPARE(observer.calls, QStringList({"section restart 2 3. PROGRAMAS", "section step 0 3. PROGRAMAS",
+                                          "section step 0 3. PROGRAMAS", "overall step 0 3. PROGRAMAS"}));
+    const auto row = m_journal->status().rows().last();
     QCOMPARE(row.state, StatusList::State::WrittenWithErrors);
-    QCOMPARE(row.registros, QStringLiteral("2"));
+    QCOMPARE(row.records, QStringLiteral("2"));
     // The next section that finds nothing reports no count.
-    exportrun::SectionFrame next(*m_geral, QStringLiteral("Acao"), QStringLiteral("CadastrosAuxiliares"),
-                                 QStringLiteral("4. AÇÃO"));
+    exportrun::Section next(*m_journal, QStringLiteral("Acao"), QStringLiteral("CadastrosAuxiliares"),
+                            QStringLiteral("4. AÇÃO"));
     next.finish();
-    QCOMPARE(m_geral->lstStatus().rows().last().state, StatusList::State::NothingFound);
+    QCOMPARE(m_journal->status().rows().last().state, StatusList::State::NothingFound);
+    QCOMPARE(m_journal->status().rows().last().records, QString());
 }
 
 void TestBookkeeping::cancelStopsAfterTheSection() {
-    m_ui->onProcessPendingInput([this] { m_geral->_Parar = true; });
-    exportrun::SectionFrame frame(*m_geral, QStringLiteral("Decreto"), QStringLiteral("CadastrosAuxiliares"),
-                                  QStringLiteral("6. DECRETOS"));
-    frame.begin(1);
-    frame.recordWritten(); // the click arrives here, the section still completes
-    QVERIFY_THROWS_EXCEPTION(exportrun::ExportCancelled, frame.finish());
-    QCOMPARE(m_geral->lstStatus().rows().last().state, StatusList::State::Written);
+    m_ui->onProcessPendingInput([this] { m_journal->requestCancel(); });
+    exportrun::Section section(*m_journal, QStringLiteral("Decreto"), QStringLiteral("CadastrosAuxiliares"),
+                               QStringLiteral("6. DECRETOS"));
+    section.begin(1);
+    section.recordWritten(); // the click arrives here, the section still completes
+    QVERIFY_THROWS_EXCEPTION(exportrun::ExportCancelled, section.finish());
+    QCOMPARE(m_journal->status().rows().last().state, StatusList::State::Written);
 }
 
 QTEST_GUILESS_MAIN(TestBookkeeping)

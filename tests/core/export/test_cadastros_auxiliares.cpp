@@ -2,16 +2,18 @@
 #include "TestInstallation.h"
 #include "XmlTreeReader.h"
 #include "db/Connection.h"
+#include "export/ExportContext.h"
+#include "export/ExportJournal.h"
 #include "export/ExportRun.h"
-#include "export/TudmGeral.h"
-#include "shell/Tdm.h"
+#include "export/files/RegistriesBookkeeping.h"
+#include "shell/SuiteSession.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace tcepi;
+using exportrun::ExportOutcome;
 using exportrun::ExportRun;
-using exportrun::RunOutcome;
 using test::XmlNode;
 
 namespace {
@@ -78,26 +80,26 @@ public:
     }
 
     // Runs the export of a month through the run of the export window, as the command line does.
-    RunOutcome exportMonth(int month, test::ScriptedInteraction* ui = nullptr) {
+    ExportOutcome exportMonth(int month, test::ScriptedInteraction* ui = nullptr) {
         test::ScriptedInteraction own;
         test::ScriptedInteraction& interaction = ui ? *ui : own;
-        shell::Tdm tdm(installation->config(), interaction);
-        tdm.DataModuleCreate();
-        exportrun::TudmGeral geral(tdm, false);
+        shell::SuiteSession session(installation->config(), interaction);
+        session.open();
         exportrun::NoPreExportChecks checks;
-        ExportRun run(tdm, geral, checks, false, QStringLiteral("MARIA"));
-        run.FormShow();
-        run.edEmpresa = QStringLiteral("1");
-        run.lblNome = QStringLiteral("PREFEITURA MUNICIPAL");
-        run.edUnidade = QStringLiteral("101");
-        run.chConsolidado = false;
-        run.edContador = QStringLiteral("529.982.247-25");
-        run.edGestor = QStringLiteral("111.444.777-35");
-        run.edCaminho = output.path() + QLatin1Char('/');
-        run.cboMesSAGRES = ExportRun::monthItems()[month <= 12 ? month - 1 : month];
-        const RunOutcome outcome = run.btnGeraArqClick();
-        lastErrors = geral.cdsXML_Erros;
-        return outcome;
+        ExportRun run(session, checks, false);
+        exportrun::ExportRequest request;
+        request.month = month;
+        request.entity = QStringLiteral("1");
+        request.entityName = QStringLiteral("PREFEITURA MUNICIPAL");
+        request.unit = QStringLiteral("101");
+        request.consolidated = false;
+        request.accountantCpf = QStringLiteral("529.982.247-25");
+        request.managerCpf = QStringLiteral("111.444.777-35");
+        request.outputFolder = output.path() + QLatin1Char('/');
+        request.userName = QStringLiteral("MARIA");
+        const exportrun::ExportResult result = run.run(request);
+        lastErrors = result.errors;
+        return result.outcome;
     }
 
     test::XmlFile file(int month) const {
@@ -148,7 +150,7 @@ private Q_SLOTS:
 
 void TestCadastrosAuxiliares::januaryEnvelopeAndHeader() {
     Municipality m;
-    QCOMPARE(m.exportMonth(1), RunOutcome::WrittenWithErrors);
+    QCOMPARE(m.exportMonth(1), ExportOutcome::WrittenWithErrors);
     const test::XmlFile file = m.file(1);
     QVERIFY2(file.error.isEmpty(), qPrintable(file.error));
     QVERIFY(file.bytes.startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>"));
@@ -316,14 +318,27 @@ void TestCadastrosAuxiliares::reconciliationOfAnotherEntityReplacesTheMonth() {
         "INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CODAUDESP) VALUES (2, 'CAMARA', '2', 202)"));
     c.close();
     test::ScriptedInteraction ui;
-    shell::Tdm tdm(m.installation->config(), ui);
-    tdm.DataModuleCreate();
-    exportrun::TudmGeral geral(tdm, false);
-    geral.FILTRO_EMPRESA = QStringLiteral(" AND (TABEMPRESA.EMPRESA IN (0,2)) ");
-    geral.cboMesSAGRES = QStringLiteral("02 - Fevereiro");
-    geral.workingYear = QStringLiteral("2019");
-    geral.GRAVA_ConciliacaoBancaria(QStringLiteral("02.2019"), QStringLiteral("2"));
-    QCOMPARE(tdm.Conexao()
+    shell::SuiteSession session(m.installation->config(), ui);
+    session.open();
+    const exportrun::ExportContext chamber({*exportrun::ReferencePeriod::of(2, 2019),
+                                            QStringLiteral("2019"),
+                                            2,
+                                            false,
+                                            {},
+                                            QStringLiteral("202"),
+                                            QStringLiteral("CAMARA"),
+                                            QString(),
+                                            QString(),
+                                            QString(),
+                                            QString(),
+                                            QStringLiteral("P"),
+                                            QString(),
+                                            QString(),
+                                            QString()});
+    exportrun::ExportJournal journal(ui, m.output.filePath(QStringLiteral("LOG_ERROS.XML")), false);
+    exportrun::storeReconciliationLines(chamber, journal, session.yearDatabase(), QStringLiteral("02.2019"),
+                                        2);
+    QCOMPARE(session.yearDatabase()
                  .scalar(QStringLiteral(
                      "SELECT COUNT(*) FROM SAGRES_CONCILIA WHERE REF = '02.2019' AND EMPRESA = 1"))
                  .toInt(),
@@ -365,7 +380,7 @@ void TestCadastrosAuxiliares::failedSaveKeepsTheMonthAndIsListed() {
                   .arg(table));
     c.close();
 
-    QCOMPARE(m.exportMonth(3), RunOutcome::WrittenWithErrors);
+    QCOMPARE(m.exportMonth(3), ExportOutcome::WrittenWithErrors);
     QStringList listed;
     for (int row = 0; row < m.lastErrors.rowCount(); ++row)
         if (m.lastErrors.text(row, QStringLiteral("SEQ")).toInt() == seq &&
@@ -380,7 +395,7 @@ void TestCadastrosAuxiliares::failedSaveKeepsTheMonthAndIsListed() {
 void TestCadastrosAuxiliares::errorsOfTheDataAreListedAndTheFileIsWritten() {
     Municipality m;
     test::ScriptedInteraction ui;
-    QCOMPARE(m.exportMonth(1, &ui), RunOutcome::WrittenWithErrors);
+    QCOMPARE(m.exportMonth(1, &ui), ExportOutcome::WrittenWithErrors);
     QCOMPARE(ui.texts().last(),
              QStringLiteral("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!"));
     const QStringList errors = errorTexts(m.lastErrors);

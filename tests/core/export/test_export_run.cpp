@@ -2,11 +2,12 @@
 #include "TestInstallation.h"
 #include "db/Connection.h"
 #include "db/Record.h"
+#include "export/ExportContext.h"
 #include "export/ExportRun.h"
-#include "export/TudmGeral.h"
+#include "export/ReferencePeriod.h"
 #include "shell/IniFile.h"
-#include "shell/TcepiParam.h"
-#include "shell/Tdm.h"
+#include "shell/SuiteSession.h"
+#include "shell/YearSettings.h"
 #include "store/DataPacket.h"
 
 #include <QDir>
@@ -15,8 +16,10 @@
 #include <QTest>
 
 using namespace tcepi;
+using exportrun::ExportOutcome;
+using exportrun::ExportRequest;
 using exportrun::ExportRun;
-using exportrun::RunOutcome;
+using exportrun::ReferencePeriod;
 using shell::MessageIcon;
 
 namespace {
@@ -25,11 +28,11 @@ namespace {
 struct Fixture {
     std::unique_ptr<test::TestInstallation> installation = test::TestInstallation::create();
     test::ScriptedInteraction ui;
-    std::unique_ptr<shell::Tdm> tdm;
-    std::unique_ptr<exportrun::TudmGeral> geral;
+    std::unique_ptr<shell::SuiteSession> session;
     exportrun::NoPreExportChecks checks;
     std::unique_ptr<ExportRun> run;
     QTemporaryDir output;
+    ExportRequest request;
 
     explicit Fixture(bool developer = false) {
         {
@@ -43,31 +46,44 @@ struct Fixture {
             connection.execute(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CODAUDESP) "
                                               "VALUES (3, 'FUNDO SEM UNIDADE', '8', NULL)"));
         }
-        tdm = std::make_unique<shell::Tdm>(installation->config(), ui);
-        tdm->DataModuleCreate();
-        geral = std::make_unique<exportrun::TudmGeral>(*tdm, developer);
-        run = std::make_unique<ExportRun>(*tdm, *geral, checks, developer, QStringLiteral("MARIA"));
-        run->FormShow();
-        run->edEmpresa = QStringLiteral("1");
-        run->lblNome = QStringLiteral("PREFEITURA MUNICIPAL");
-        run->edUnidade = QStringLiteral("101");
-        run->chConsolidado = false;
-        run->edContador = QStringLiteral("529.982.247-25");
-        run->edGestor = QStringLiteral("111.444.777-35");
-        run->edCaminho = output.path() + QLatin1Char('/');
+        session = std::make_unique<shell::SuiteSession>(installation->config(), ui);
+        session->open();
+        run = std::make_unique<ExportRun>(*session, checks, developer);
+        request.month = 2;
+        request.entity = QStringLiteral("1");
+        request.entityName = QStringLiteral("PREFEITURA MUNICIPAL");
+        request.unit = QStringLiteral("101");
+        request.consolidated = false;
+        request.accountantCpf = QStringLiteral("529.982.247-25");
+        request.managerCpf = QStringLiteral("111.444.777-35");
+        request.outputFolder = output.path() + QLatin1Char('/');
+        request.userName = QStringLiteral("MARIA");
     }
 
-    void execute(const QString& sql) { tdm->Conexao().execute(sql); }
+    exportrun::ExportResult exportNow() { return run->run(request); }
+    void execute(const QString& sql) { session->yearDatabase().execute(sql); }
 };
 
 } // namespace
+
+// Records the context each check receives: what the run hands the checks and the generators.
+class RecordingChecks : public exportrun::PreExportChecks {
+public:
+    Outcome run(Step, const exportrun::ExportContext& context, exportrun::ExportJournal&) override {
+        entityCondition = context.entityCondition(QStringLiteral("TABEMPRESA.EMPRESA"));
+        monthFolder = context.monthFolder();
+        return Outcome::Continue;
+    }
+    QString entityCondition;
+    QString monthFolder;
+};
 
 class TestExportRun : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void referenceDates_data();
     void referenceDates();
-    void separatorChangesNothing();
+    void referenceList();
     void laterYearsNeedDeveloperMode();
     void validations_data();
     void validations();
@@ -81,76 +97,71 @@ private Q_SLOTS:
     void stoppedRunLeavesEarlierFilesUntouched();
     void januaryMarksEveryRegistryAsInserted();
     void inputsAreKeptAsTyped();
-    void entitySearchSetsUnitConsolidationAndCpfs();
+    void entitySearchFillsTheRequest();
     void cancelBeforeTheFilesEndsTheRun();
+    void cancelDuringTheFilesGoesThroughTheClosingStep();
+    void fileFailureIsNoSuccess();
 };
 
 void TestExportRun::referenceDates_data() {
-    QTest::addColumn<QString>("year");
+    QTest::addColumn<int>("year");
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("end");
-    QTest::newRow("January") << "2019"
-                             << "01 - Janeiro"
+    QTest::newRow("January") << 2019 << "01 - Janeiro"
                              << "'01.01.2019'"
                              << "'31.01.2019'";
-    QTest::newRow("February") << "2019"
-                              << "02 - Fevereiro"
+    QTest::newRow("February") << 2019 << "02 - Fevereiro"
                               << "'01.02.2019'"
                               << "'28.02.2019'";
-    QTest::newRow("February of a leap year") << "2020"
-                                             << "02 - Fevereiro"
+    QTest::newRow("February of a leap year") << 2020 << "02 - Fevereiro"
                                              << "'01.02.2020'"
                                              << "'29.02.2020'";
-    QTest::newRow("April") << "2019"
-                           << "04 - Abril"
+    QTest::newRow("April") << 2019 << "04 - Abril"
                            << "'01.04.2019'"
                            << "'30.04.2019'";
-    QTest::newRow("December") << "2019"
-                              << "12 - Dezembro"
+    QTest::newRow("December") << 2019 << "12 - Dezembro"
                               << "'01.12.2019'"
                               << "'31.12.2019'";
-    QTest::newRow("closing") << "2019"
-                             << "13 - Movimento 13"
+    QTest::newRow("closing") << 2019 << "13 - Movimento 13"
                              << "'31.12.2019'"
                              << "'31.12.2019'";
-    QTest::newRow("consolidation") << "2019"
-                                   << "14 - Movimento 14"
+    QTest::newRow("consolidation") << 2019 << "14 - Movimento 14"
                                    << "'31.12.2019'"
                                    << "'31.12.2019'";
 }
 
 void TestExportRun::referenceDates() {
-    QFETCH(QString, year);
+    QFETCH(int, year);
     QFETCH(QString, item);
     QFETCH(QString, start);
     QFETCH(QString, end);
-    Fixture f;
-    f.run->workingYear = year;
-    f.run->cboMesSAGRES = item;
-    f.run->cboMesSAGRESChange();
-    QCOMPARE(f.run->sDtIni, start);
-    QCOMPARE(f.run->sDtFim, end);
+    const std::optional<ReferencePeriod> period = ReferencePeriod::of(exportrun::monthOfItem(item), year);
+    QVERIFY(period);
+    QCOMPARE(period->firstDayLiteral(), start);
+    QCOMPARE(period->lastDayLiteral(), end);
+    QCOMPARE(period->monthCode(), item.left(2));
+    QCOMPARE(exportrun::itemOfMonth(period->month()), item);
 }
 
-void TestExportRun::separatorChangesNothing() {
-    Fixture f;
-    f.run->cboMesSAGRES = QStringLiteral("03 - Março");
-    f.run->cboMesSAGRESChange();
-    f.run->cboMesSAGRES = ExportRun::separatorItem();
-    f.run->cboMesSAGRESChange();
-    QCOMPARE(f.run->sDtIni, QStringLiteral("'01.03.2019'"));
-    QCOMPARE(ExportRun::monthItems().size(), 15);
-    QCOMPARE(ExportRun::separatorItem(), QString(30, QLatin1Char('=')));
+void TestExportRun::referenceList() {
+    QCOMPARE(exportrun::referenceMonthItems().size(), 15);
+    QCOMPARE(exportrun::referenceSeparatorItem(), QString(30, QLatin1Char('=')));
+    // The separator and anything else stand for no month.
+    QCOMPARE(exportrun::monthOfItem(exportrun::referenceSeparatorItem()), 0);
+    QCOMPARE(exportrun::monthOfItem(QStringLiteral(" <Escolha o Mês>")), 0);
+    QVERIFY(!ReferencePeriod::of(0, 2019));
+    QVERIFY(!ReferencePeriod::of(15, 2019));
+    QCOMPARE(ReferencePeriod::of(13, 2019)->calendarMonthCode(), QStringLiteral("12"));
+    QCOMPARE(ReferencePeriod::of(2, 2019)->bookkeepingReference(), QStringLiteral("02.2019"));
 }
 
 void TestExportRun::laterYearsNeedDeveloperMode() {
     Fixture f;
     f.execute(QStringLiteral("UPDATE CADCLI SET MEXER = '2020'"));
-    f.run->workingYear.clear();
-    const QString params = shell::TcepiParam(f.tdm->config()).path();
+    const QString params = shell::YearSettings(f.session->config()).path();
     QVERIFY(!QFile::exists(params));
-    QCOMPARE(f.run->btnGeraArqClick(), RunOutcome::NotAvailable);
+    QCOMPARE(f.exportNow().outcome, ExportOutcome::NotAvailable);
     QCOMPARE(f.ui.texts(),
              QStringList{QStringLiteral("Gerador de Arquivos Sagres 2020, não está Disponível!")});
     QCOMPARE(f.ui.messages()[0].caption, QStringLiteral("Atenção"));
@@ -160,9 +171,8 @@ void TestExportRun::laterYearsNeedDeveloperMode() {
 
     Fixture developer(true);
     developer.execute(QStringLiteral("UPDATE CADCLI SET MEXER = '2020'"));
-    developer.run->workingYear = QStringLiteral("2020");
-    developer.run->cboMesSAGRES = QString();
-    QCOMPARE(developer.run->btnGeraArqClick(), RunOutcome::Stopped);
+    developer.request.month = 0;
+    QCOMPARE(developer.exportNow().outcome, ExportOutcome::Stopped);
     QCOMPARE(developer.ui.texts().first(), QStringLiteral("Escolha o Mês de Referência !"));
 }
 
@@ -171,12 +181,18 @@ void TestExportRun::validations_data() {
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("message");
     QTest::newRow("no month") << "month"
-                              << " <Escolha o Mês>"
+                              << "0"
                               << "Escolha o Mês de Referência !";
-    QTest::newRow("separator") << "month" << QString(30, QLatin1Char('=')) << "Escolha o Mês de Referência !";
+    QTest::newRow("month beyond the consolidation") << "month"
+                                                    << "15"
+                                                    << "Escolha o Mês de Referência !";
     QTest::newRow("empty entity") << "entity"
                                   << "  "
                                   << "Entidade Contábil, Não Pode Ficar Vázio!";
+    QTest::newRow("entity beyond the column's range")
+        << "entity"
+        << "9999999999"
+        << "Entidade Contábil inválida: \"9999999999\". Informe o número da entidade.";
     QTest::newRow("missing folder") << "folder"
                                     << "/nonexistent/sagres/"
                                     << "Caminho Onde Serão Salvos o Arquivos Não Existe ou Está Inacessível!";
@@ -189,6 +205,14 @@ void TestExportRun::validations_data() {
     QTest::newRow("manager") << "manager"
                              << ""
                              << "Informe o CPF do Gestor Responsável pela Geração dos Arquivos!!";
+    QTest::newRow("accountant's CPF too short")
+        << "accountant"
+        << "12"
+        << "CPF do Contador Responsável pela Geração dos Arquivos Inválido: \"12\"!";
+    QTest::newRow("manager's CPF with wrong check digits")
+        << "manager"
+        << "123.456.789-00"
+        << "CPF do Gestor Responsável pela Geração dos Arquivos Inválido: \"123.456.789-00\"!";
 }
 
 void TestExportRun::validations() {
@@ -196,18 +220,18 @@ void TestExportRun::validations() {
     QFETCH(QString, value);
     QFETCH(QString, message);
     Fixture f;
-    f.run->cboMesSAGRES = QStringLiteral("02 - Fevereiro");
     if (field == QLatin1String("month"))
-        f.run->cboMesSAGRES = value;
+        f.request.month = value.toInt();
     else if (field == QLatin1String("entity"))
-        f.run->edEmpresa = value;
+        f.request.entity = value;
     else if (field == QLatin1String("folder"))
-        f.run->edCaminho = value;
+        f.request.outputFolder = value;
     else if (field == QLatin1String("accountant"))
-        f.run->edContador = value;
+        f.request.accountantCpf = value;
     else
-        f.run->edGestor = value;
-    QCOMPARE(f.run->btnGeraArqClick(), RunOutcome::Stopped);
+        f.request.managerCpf = value;
+    const exportrun::ExportResult result = f.exportNow();
+    QCOMPARE(result.outcome, ExportOutcome::Stopped);
     QCOMPARE(f.ui.messages().size(), 2);
     QCOMPARE(f.ui.messages()[0].text, message);
     QCOMPARE(f.ui.messages()[0].caption, QStringLiteral("Atenção"));
@@ -215,23 +239,25 @@ void TestExportRun::validations() {
     // The closing step of a stopped run.
     QCOMPARE(f.ui.messages()[1].text, QStringLiteral("Nenhum Arquivo para Ser Exportado!"));
     QCOMPARE(f.ui.messages()[1].icon, MessageIcon::Warning);
+    // Nothing was written before the stop.
+    QVERIFY(!QDir(f.output.path() + QStringLiteral("/2")).exists());
 }
 
 void TestExportRun::entityCodeNeverReachesTheStatements() {
     Fixture f;
-    f.run->cboMesSAGRES = QStringLiteral("13 - Movimento 13");
-    f.run->edEmpresa = QStringLiteral("1) OR (1=1");
-    QCOMPARE(f.run->btnGeraArqClick(), RunOutcome::Stopped);
+    f.request.month = 13;
+    f.request.entity = QStringLiteral("1) OR (1=1");
+    QCOMPARE(f.exportNow().outcome, ExportOutcome::Stopped);
     QCOMPARE(f.ui.texts().first(),
              QStringLiteral("Entidade Contábil inválida: \"1) OR (1=1\". Informe o número da entidade."));
 }
 
 void TestExportRun::chamberSendsNoClosingMonths() {
-    for (const QString& month : {QStringLiteral("13 - Movimento 13"), QStringLiteral("14 - Movimento 14")}) {
+    for (const int month : {13, 14}) {
         Fixture f;
-        f.run->cboMesSAGRES = month;
-        f.run->edEmpresa = QStringLiteral("2");
-        QCOMPARE(f.run->btnGeraArqClick(), RunOutcome::Stopped);
+        f.request.month = month;
+        f.request.entity = QStringLiteral("2");
+        QCOMPARE(f.exportNow().outcome, ExportOutcome::Stopped);
         QCOMPARE(f.ui.texts().first(),
                  QStringLiteral("Movimentação do Mês 13 e ou 14 Não é Necessária para Entidades "
                                 "do Tipo Câmara ! Conforme Nota Técnica nº 03/2015."));
@@ -242,8 +268,7 @@ void TestExportRun::chamberSendsNoClosingMonths() {
 void TestExportRun::outdatedDatabaseStops() {
     Fixture f;
     f.execute(QStringLiteral("UPDATE VERSAO SET NROSCRIPT = 7210"));
-    f.run->cboMesSAGRES = QStringLiteral("02 - Fevereiro");
-    QCOMPARE(f.run->btnGeraArqClick(), RunOutcome::Stopped);
+    QCOMPARE(f.exportNow().outcome, ExportOutcome::Stopped);
     QCOMPARE(
         f.ui.texts().first(),
         QStringLiteral(
@@ -252,18 +277,16 @@ void TestExportRun::outdatedDatabaseStops() {
 
 void TestExportRun::consolidatedUnitWithoutEntitiesStops() {
     Fixture f;
-    f.run->cboMesSAGRES = QStringLiteral("02 - Fevereiro");
-    f.run->chConsolidado = true;
-    f.run->edUnidade = QStringLiteral("999");
-    QCOMPARE(f.run->btnGeraArqClick(), RunOutcome::Stopped);
+    f.request.consolidated = true;
+    f.request.unit = QStringLiteral("999");
+    QCOMPARE(f.exportNow().outcome, ExportOutcome::Stopped);
     QVERIFY2(f.ui.texts().first().startsWith(
                  QStringLiteral("Nenhuma Entidade Contábil está relacionada à Unidade Gestora 999!")),
              qPrintable(f.ui.texts().first()));
     Fixture g;
-    g.run->cboMesSAGRES = QStringLiteral("02 - Fevereiro");
-    g.run->chConsolidado = true;
-    g.run->edUnidade = QStringLiteral("101 OR 1=1");
-    QCOMPARE(g.run->btnGeraArqClick(), RunOutcome::Stopped);
+    g.request.consolidated = true;
+    g.request.unit = QStringLiteral("101 OR 1=1");
+    QCOMPARE(g.exportNow().outcome, ExportOutcome::Stopped);
     QCOMPARE(g.ui.texts().first(),
              QStringLiteral("Unidade Gestora inválida: \"101 OR 1=1\". Informe o código SAGRES da unidade."));
 }
@@ -271,65 +294,63 @@ void TestExportRun::consolidatedUnitWithoutEntitiesStops() {
 void TestExportRun::consolidatedFilterListsTheUnitsEntities() {
     Fixture f;
     f.execute(QStringLiteral("UPDATE TABEMPRESA SET CODAUDESP = 101 WHERE EMPRESA = 3"));
-    f.run->cboMesSAGRES = QStringLiteral("02 - Fevereiro");
-    f.run->chConsolidado = true;
-    f.run->btnGeraArqClick();
-    QCOMPARE(f.run->FILTRO_EMPRESA_IN, QStringLiteral("(1,3)"));
-    QCOMPARE(f.run->FILTRO_EMPRESA,
+    RecordingChecks checks;
+    ExportRun run(*f.session, checks, false);
+    f.request.consolidated = true;
+    run.run(f.request);
+    QCOMPARE(checks.entityCondition,
              QStringLiteral(" AND (TABEMPRESA.EMPRESA IN (1,3) OR TABEMPRESA.EMPRESA IS NULL) "));
-    QCOMPARE(f.geral->FILTRO_EMPRESA, f.run->FILTRO_EMPRESA);
-    Fixture g;
-    g.run->cboMesSAGRES = QStringLiteral("02 - Fevereiro");
-    g.run->btnGeraArqClick();
-    QCOMPARE(g.run->FILTRO_EMPRESA, QStringLiteral(" AND (TABEMPRESA.EMPRESA IN (0,1)) "));
+    f.request.consolidated = false;
+    run.run(f.request);
+    QCOMPARE(checks.entityCondition, QStringLiteral(" AND (TABEMPRESA.EMPRESA IN (0,1)) "));
 }
 
 void TestExportRun::outputFolderChain_data() {
     QTest::addColumn<bool>("trailingSeparator");
-    QTest::addColumn<QString>("month");
+    QTest::addColumn<int>("month");
     QTest::addColumn<QString>("folder");
-    QTest::newRow("with separator, January") << true << "01 - Janeiro"
-                                             << "/1/contabil/";
-    QTest::newRow("with separator, closing") << true << "13 - Movimento 13"
-                                             << "/13/contabil/";
-    QTest::newRow("without separator, the month goes straight after it") << false << "02 - Fevereiro"
-                                                                         << "2/contabil/";
+    QTest::newRow("with separator, January") << true << 1 << "/1/contabil/";
+    QTest::newRow("with separator, closing") << true << 13 << "/13/contabil/";
+    QTest::newRow("without separator, the month goes straight after it") << false << 2 << "2/contabil/";
 }
 
 void TestExportRun::outputFolderChain() {
     QFETCH(bool, trailingSeparator);
-    QFETCH(QString, month);
+    QFETCH(int, month);
     QFETCH(QString, folder);
     Fixture f;
-    f.run->cboMesSAGRES = month;
-    f.run->edCaminho = f.output.path() + (trailingSeparator ? QStringLiteral("/") : QString());
-    f.run->btnGeraArqClick();
-    QCOMPARE(f.run->CaminhoTXT, f.output.path() + folder);
-    QVERIFY(QDir(f.run->CaminhoTXT).exists());
-    QVERIFY(QFile::exists(f.run->CaminhoTXT + QStringLiteral("CadastrosAuxiliares.xml")));
+    f.request.month = month;
+    f.request.outputFolder = f.output.path() + (trailingSeparator ? QStringLiteral("/") : QString());
+    const exportrun::ExportResult result = f.exportNow();
+    QCOMPARE(result.monthFolder, f.output.path() + folder);
+    QVERIFY(QDir(result.monthFolder).exists());
+    QVERIFY(QFile::exists(result.monthFolder + QStringLiteral("CadastrosAuxiliares.xml")));
 }
 
 void TestExportRun::stoppedRunLeavesEarlierFilesUntouched() {
     Fixture f;
-    f.run->cboMesSAGRES = QStringLiteral("02 - Fevereiro");
-    f.run->btnGeraArqClick();
-    const QString file = f.run->CaminhoTXT + QStringLiteral("CadastrosAuxiliares.xml");
+    const QString file = f.exportNow().monthFolder + QStringLiteral("CadastrosAuxiliares.xml");
     QFile written(file);
     QVERIFY(written.open(QIODevice::ReadOnly));
     const QByteArray before = written.readAll();
     written.close();
     // An error list from an earlier run.
-    f.geral->ESCREVE_ERRO(1, QStringLiteral("X"), QStringLiteral("1"), QStringLiteral("E"),
-                          QStringLiteral("S"));
-    f.geral->saveErrorList();
+    const QString errorList = f.run->journal().errorListPath();
+    {
+        exportrun::ExportJournal earlier(f.ui, errorList, false);
+        earlier.addError(1, QStringLiteral("X"), QStringLiteral("1"), QStringLiteral("E"),
+                         QStringLiteral("S"));
+        earlier.saveErrorList();
+    }
+    QCOMPARE(store::loadPacketFile(errorList).rowCount(), 1);
 
     f.ui.clear();
-    f.run->edGestor.clear();
-    QCOMPARE(f.run->btnGeraArqClick(), RunOutcome::Stopped);
+    f.request.managerCpf.clear();
+    QCOMPARE(f.exportNow().outcome, ExportOutcome::Stopped);
     QCOMPARE(f.ui.texts().last(), QStringLiteral("Nenhum Arquivo para Ser Exportado!"));
     QVERIFY(written.open(QIODevice::ReadOnly));
     QCOMPARE(written.readAll(), before);
-    QCOMPARE(store::loadPacketFile(f.geral->logErrosPath()).rowCount(), 0);
+    QCOMPARE(store::loadPacketFile(errorList).rowCount(), 0);
 }
 
 void TestExportRun::januaryMarksEveryRegistryAsInserted() {
@@ -338,11 +359,11 @@ void TestExportRun::januaryMarksEveryRegistryAsInserted() {
         "INSERT INTO TABUNIDADE (CODLO, NOME, DT_INSERIR) VALUES ('02001', 'SECRETARIA', '15.03.2019')"));
     f.execute(QStringLiteral(
         "INSERT INTO TABPROGRAMA (PROGRAMA, NOME, DT_INSERIR) VALUES ('0001', 'PROGRAMA', NULL)"));
-    f.run->cboMesSAGRES = QStringLiteral("01 - Janeiro");
-    f.run->btnGeraArqClick();
+    f.request.month = 1;
+    f.exportNow();
     for (const char* table : {"TABUNIDADE", "TABPROGRAMA"}) {
         const QDate date =
-            f.tdm->Conexao()
+            f.session->yearDatabase()
                 .scalar(QStringLiteral("SELECT DT_INSERIR FROM %1").arg(QString::fromLatin1(table)))
                 .toDate();
         QCOMPARE(date, QDate(2019, 1, 1));
@@ -351,23 +372,27 @@ void TestExportRun::januaryMarksEveryRegistryAsInserted() {
 
 void TestExportRun::inputsAreKeptAsTyped() {
     Fixture f;
-    f.run->cboMesSAGRES = QString();
-    f.run->btnGeraArqClick();
-    const shell::TcepiParam params(f.tdm->config());
+    f.request.month = 0;
+    f.exportNow();
+    const shell::YearSettings params(f.session->config());
     QCOMPARE(params.read(QStringLiteral("XML_CONTADOR")), QStringLiteral("529.982.247-25"));
     QCOMPARE(params.read(QStringLiteral("XML_GESTOR")), QStringLiteral("111.444.777-35"));
     QCOMPARE(params.read(QStringLiteral("XML_UNIDADE")), QStringLiteral("101"));
     QCOMPARE(params.read(QStringLiteral("XML_CAMINHO")), f.output.path() + QLatin1Char('/'));
-    // The window shows them again the next time.
-    ExportRun again(*f.tdm, *f.geral, f.checks, false, QString());
-    again.FormShow();
-    QCOMPARE(again.edContador, QStringLiteral("529.982.247-25"));
-    QCOMPARE(again.cboMesSAGRES, QStringLiteral("01 - Janeiro"));
-    QCOMPARE(again.sDtFim, QStringLiteral("'31.01.2019'"));
+    // The window shows them again the next time, with January chosen.
+    const ExportRequest again = exportrun::lastRequest(f.session->config());
+    QCOMPARE(again.accountantCpf, QStringLiteral("529.982.247-25"));
+    QCOMPARE(again.managerCpf, QStringLiteral("111.444.777-35"));
+    QCOMPARE(again.unit, QStringLiteral("101"));
+    QCOMPARE(again.outputFolder, f.output.path() + QLatin1Char('/'));
+    QCOMPARE(again.month, 1);
 }
 
-void TestExportRun::entitySearchSetsUnitConsolidationAndCpfs() {
-    Fixture f;
+void TestExportRun::entitySearchFillsTheRequest() {
+    ExportRequest request;
+    request.unit = QStringLiteral("555");
+    request.managerCpf = QStringLiteral("111.444.777-35");
+    request.consolidated = false;
     db::Record entity;
     entity.set(QStringLiteral("EMPRESA"), 1);
     entity.set(QStringLiteral("NOME"), QStringLiteral("PREFEITURA"));
@@ -375,30 +400,91 @@ void TestExportRun::entitySearchSetsUnitConsolidationAndCpfs() {
     entity.set(QStringLiteral("TIPO"), QStringLiteral("1"));
     entity.set(QStringLiteral("CPF_CONT"), QStringLiteral("123.456.789-09"));
     entity.set(QStringLiteral("CPF_GESTOR"), QString());
-    f.run->chConsolidado = false;
-    f.run->applyEntity(entity);
-    QCOMPARE(f.run->edUnidade, QStringLiteral("101"));
-    QVERIFY(f.run->chConsolidado);
-    QCOMPARE(f.run->edContador, QStringLiteral("123.456.789-09"));
-    QCOMPARE(f.run->edGestor, QStringLiteral("111.444.777-35")); // an empty CPF keeps what was there
-    QVERIFY(f.ui.messages().isEmpty());
+    QVERIFY(exportrun::fillRequestFromEntity(request, entity));
+    QCOMPARE(request.entity, QStringLiteral("1"));
+    QCOMPARE(request.entityName, QStringLiteral("PREFEITURA"));
+    QCOMPARE(request.unit, QStringLiteral("101"));
+    QVERIFY(request.consolidated);
+    QCOMPARE(request.accountantCpf, QStringLiteral("123.456.789-09"));
+    QCOMPARE(request.managerCpf, QStringLiteral("111.444.777-35")); // an empty CPF keeps what was there
 
+    // Without a SAGRES unit the request keeps its unit, and the caller warns.
     entity.set(QStringLiteral("CODAUDESP"), QVariant());
     entity.set(QStringLiteral("TIPO"), QStringLiteral("2"));
-    f.run->applyEntity(entity);
-    QVERIFY(!f.run->chConsolidado);
-    QCOMPARE(f.ui.messages().size(), 1);
-    QVERIFY(f.ui.texts().first().startsWith(
+    QVERIFY(!exportrun::fillRequestFromEntity(request, entity));
+    QCOMPARE(request.unit, QStringLiteral("101"));
+    QVERIFY(!request.consolidated);
+    QVERIFY(exportrun::entityWithoutUnitWarning().startsWith(
         QStringLiteral("Antes de Gerar os Arquivos Certifique-se que os Relacionamentos")));
 }
 
 void TestExportRun::cancelBeforeTheFilesEndsTheRun() {
     Fixture f;
-    f.run->cboMesSAGRES = QStringLiteral("02 - Fevereiro");
-    f.ui.onProcessPendingInput([&] { f.geral->_Parar = true; });
-    QCOMPARE(f.run->btnGeraArqClick(), RunOutcome::Stopped);
+    bool clicked = false;
+    f.ui.onProcessPendingInput([&] {
+        if (!std::exchange(clicked, true))
+            f.run->cancel();
+    });
+    const exportrun::ExportResult result = f.exportNow();
+    QCOMPARE(result.outcome, ExportOutcome::Stopped);
     QVERIFY(f.ui.texts().contains(QStringLiteral("Operação Cancelada!!")));
-    QVERIFY(!QFile::exists(f.run->CaminhoTXT + QStringLiteral("CadastrosAuxiliares.xml")));
+    QVERIFY(!QFile::exists(f.output.path() + QStringLiteral("/2/contabil/CadastrosAuxiliares.xml")));
+}
+
+void TestExportRun::cancelDuringTheFilesGoesThroughTheClosingStep() {
+    Fixture f;
+    // A program without a name: the registries file lists it, so the run has an error to keep.
+    f.execute(QStringLiteral("INSERT INTO TABPROGRAMA (PROGRAMA, NOME, DT_INSERIR) VALUES ('0001', NULL, "
+                             "'2019-02-10')"));
+    // Cancel is clicked while the programmes are being written.
+    f.ui.onProcessPendingInput([&] {
+        const auto& rows = f.run->journal().status().rows();
+        if (!rows.isEmpty() && rows.last().element == QLatin1String("Programas") &&
+            !f.run->journal().cancelRequested())
+            f.run->cancel();
+    });
+    const exportrun::ExportResult result = f.exportNow();
+    QCOMPARE(result.outcome, ExportOutcome::Cancelled);
+    QCOMPARE(f.ui.texts(), QStringList{QStringLiteral("Operação Cancelada pelo Usuário!")});
+    QCOMPARE(f.ui.messages()[0].caption, QStringLiteral("Gerando Arquivo"));
+    QCOMPARE(f.ui.messages()[0].icon, MessageIcon::Error);
+    // No section stays shown as being written, and the errors found so far are kept.
+    for (const auto& row : result.status)
+        QVERIFY2(row.state != exportrun::StatusList::State::Writing, qPrintable(row.element));
+    QCOMPARE(result.errors.rowCount(), 1);
+    QCOMPARE(store::loadPacketFile(result.errorListPath).rowCount(), 1);
+    QVERIFY(!QFile::exists(result.monthFolder + QStringLiteral("CadastrosAuxiliares.xml")));
+
+    // A cancel inside a section leaves that row interrupted.
+    Fixture g;
+    g.ui.onProcessPendingInput([&] {
+        const auto& rows = g.run->journal().status().rows();
+        if (!rows.isEmpty() && rows.last().element == QLatin1String("CadastroContaBancaria"))
+            g.ui.answer(shell::Answer::Yes);
+    });
+    g.execute(QStringLiteral("INSERT INTO DESCON (CONTA, BANCO, RECUR, BALCO_TCE, EMPRESA, CLASSPI) VALUES "
+                             "('CX', '000', 'CAIXA', '111110100', 1, '2')"));
+    const exportrun::ExportResult cancelled = g.exportNow();
+    QCOMPARE(cancelled.outcome, ExportOutcome::Cancelled);
+    QCOMPARE(cancelled.status.last().element, QStringLiteral("CadastroContaBancaria"));
+    QCOMPARE(cancelled.status.last().state, exportrun::StatusList::State::Interrupted);
+    QCOMPARE(exportrun::StatusList::legend(exportrun::StatusList::State::Interrupted),
+             QStringLiteral("Interrompido"));
+}
+
+void TestExportRun::fileFailureIsNoSuccess() {
+    Fixture f;
+    // The file's place is taken by a folder: the save fails whatever the user's rights.
+    QVERIFY(QDir().mkpath(f.output.path() + QStringLiteral("/2/contabil/CadastrosAuxiliares.xml")));
+    const exportrun::ExportResult result = f.exportNow();
+    QCOMPARE(result.outcome, ExportOutcome::Failed);
+    QVERIFY(result.failure);
+    // What the run did is there to show; no message claims files were generated.
+    QVERIFY(!result.status.isEmpty());
+    QVERIFY(result.errors.rowCount() > 0);
+    QCOMPARE(store::loadPacketFile(result.errorListPath).rowCount(), result.errors.rowCount());
+    QVERIFY2(f.ui.texts().isEmpty(), qPrintable(f.ui.texts().join('\n')));
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, std::rethrow_exception(result.failure));
 }
 
 QTEST_GUILESS_MAIN(TestExportRun)

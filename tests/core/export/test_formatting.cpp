@@ -68,7 +68,7 @@ void TestFormatting::soNumeros_data() {
 void TestFormatting::soNumeros() {
     QFETCH(QString, text);
     QFETCH(QString, expected);
-    QCOMPARE(SoNumeros(text), expected);
+    QCOMPARE(digitsOnly(text), expected);
 }
 
 void TestFormatting::zerosEsquerda_data() {
@@ -86,7 +86,7 @@ void TestFormatting::zerosEsquerda() {
     QFETCH(QString, text);
     QFETCH(int, width);
     QFETCH(QString, expected);
-    QCOMPARE(ZerosEsquerda(text, width), expected);
+    QCOMPARE(zeroPadLeft(text, width), expected);
 }
 
 void TestFormatting::tiraQuebraLinha_data() {
@@ -103,7 +103,7 @@ void TestFormatting::tiraQuebraLinha_data() {
 void TestFormatting::tiraQuebraLinha() {
     QFETCH(QString, text);
     QFETCH(QString, expected);
-    QCOMPARE(TiraQuebraLinha(text), expected);
+    QCOMPARE(withoutLineBreaks(text), expected);
 }
 
 void TestFormatting::tiraAcentos_data() {
@@ -121,7 +121,7 @@ void TestFormatting::tiraAcentos_data() {
 void TestFormatting::tiraAcentos() {
     QFETCH(QString, text);
     QFETCH(QString, expected);
-    QCOMPARE(TiraAcentos(text), expected);
+    QCOMPARE(withoutAccents(text), expected);
 }
 
 void TestFormatting::limpaTexto_data() {
@@ -161,7 +161,7 @@ void TestFormatting::limpaTexto_data() {
 void TestFormatting::limpaTexto() {
     QFETCH(QString, text);
     QFETCH(QString, expected);
-    QCOMPARE(LimpaTexto(text), expected);
+    QCOMPARE(cleanText(text), expected);
 }
 
 void TestFormatting::formataCodigo_data() {
@@ -180,7 +180,7 @@ void TestFormatting::formataCodigo() {
     QFETCH(QString, text);
     QFETCH(int, width);
     QFETCH(QString, expected);
-    QCOMPARE(FormataCodigo(text, width), expected);
+    QCOMPARE(formatCode(text, width), expected);
 }
 
 void TestFormatting::formataNumero_data() {
@@ -201,7 +201,7 @@ void TestFormatting::formataNumero() {
     QFETCH(QString, text);
     QFETCH(int, width);
     QFETCH(QString, expected);
-    QCOMPARE(FormataNumero(text, width), expected);
+    QCOMPARE(formatNumber(text, width), expected);
 }
 
 void TestFormatting::valorFixoAndArredonda_data() {
@@ -225,9 +225,9 @@ void TestFormatting::valorFixoAndArredonda() {
     QFETCH(int, decimals);
     QFETCH(QString, expected);
     const Decimal x = Decimal::fromString(value);
-    QCOMPARE(ValorFixo(x, decimals), expected);
-    // Arredonda is the value ValorFixo writes, to the same number of decimals.
-    const Decimal rounded = Arredonda(x, decimals);
+    QCOMPARE(fixedDecimals(x, decimals), expected);
+    // roundHalfAway is the value fixedDecimals writes, to the same number of decimals.
+    const Decimal rounded = roundHalfAway(x, decimals);
     QCOMPARE(rounded.toString(), expected);
     QCOMPARE(rounded.scale(), decimals);
 }
@@ -259,8 +259,8 @@ void TestFormatting::amounts() {
     QFETCH(QString, value);
     QFETCH(QString, expected);
     const Decimal v = Decimal::fromString(value);
-    QCOMPARE(FormataValor(ValorFixo(v, 2), 16), expected);
-    QCOMPARE(FormataValor(v, 16), expected);
+    QCOMPARE(formatAmount(fixedDecimals(v, 2), 16), expected);
+    QCOMPARE(formatAmount(v, 16), expected);
 }
 
 void TestFormatting::formataValorOfText_data() {
@@ -277,7 +277,7 @@ void TestFormatting::formataValorOfText() {
     QFETCH(QString, text);
     QFETCH(int, width);
     QFETCH(QString, expected);
-    QCOMPARE(FormataValor(text, width), expected);
+    QCOMPARE(formatAmount(text, width), expected);
 }
 
 void TestFormatting::formataData_data() {
@@ -302,9 +302,9 @@ void TestFormatting::formataData_data() {
 void TestFormatting::formataData() {
     QFETCH(QVariant, value);
     QFETCH(QString, expected);
-    QCOMPARE(FormataData(value), expected);
+    QCOMPARE(formatDate(value), expected);
     if (value.typeId() == QMetaType::QDate)
-        QCOMPARE(FormataData(value.toDate()), expected);
+        QCOMPARE(formatDate(value.toDate()), expected);
 }
 
 void TestFormatting::dataValida_data() {
@@ -329,9 +329,9 @@ void TestFormatting::dataValida_data() {
 void TestFormatting::dataValida() {
     QFETCH(QVariant, value);
     QFETCH(bool, expected);
-    QCOMPARE(DataValida(value), expected);
+    QCOMPARE(isDateSet(value), expected);
     if (value.typeId() == QMetaType::QDate)
-        QCOMPARE(DataValida(value.toDate()), expected);
+        QCOMPARE(isDateSet(value.toDate()), expected);
 }
 
 void TestFormatting::completaTexto_data() {
@@ -349,7 +349,7 @@ void TestFormatting::completaTexto() {
     QFETCH(QString, text);
     QFETCH(int, width);
     QFETCH(QString, expected);
-    QCOMPARE(CompletaTexto(text, width), expected);
+    QCOMPARE(padRight(text, width), expected);
 }
 
 void TestFormatting::complementaHistorico_data() {
@@ -366,7 +366,7 @@ void TestFormatting::complementaHistorico() {
     QFETCH(QString, text);
     QFETCH(int, minimum);
     QFETCH(QString, expected);
-    QCOMPARE(ComplementaHistorico(text, minimum), expected);
+    QCOMPARE(completeHistory(text, minimum), expected);
 }
 
 void TestFormatting::formataConta_data() {
@@ -389,7 +389,7 @@ void TestFormatting::formataConta_data() {
 void TestFormatting::formataConta() {
     QFETCH(QString, text);
     QFETCH(QString, expected);
-    QCOMPARE(FormataConta(text), expected);
+    QCOMPARE(formatBankAccount(text), expected);
 }
 
 void TestFormatting::formataAgencia_data() {
@@ -410,7 +410,7 @@ void TestFormatting::formataAgencia_data() {
 void TestFormatting::formataAgencia() {
     QFETCH(QString, text);
     QFETCH(QString, expected);
-    QCOMPARE(FormataAgencia(text), expected);
+    QCOMPARE(formatAgency(text), expected);
 }
 
 QTEST_GUILESS_MAIN(TestFormatting)

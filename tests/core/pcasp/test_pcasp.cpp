@@ -3,34 +3,34 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Statement.h"
-#include "pcasp/TPCASP.h"
-#include "pcasp/TPCASPDataVORN.h"
-#include "shell/Tdm.h"
+#include "pcasp/PcaspRules.h"
+#include "pcasp/SuiteChartData.h"
+#include "shell/SuiteSession.h"
 
 #include <QTest>
 
 using namespace tcepi;
 using dataset::Field;
 using dataset::Table;
-using pcasp::TPCASP;
+using pcasp::PcaspRules;
 
 namespace {
 
 // Answers the rules object's reads from prepared tables, keyed by the start of the statement,
 // and records every read with its parameters.
-class FakeDataAccess : public pcasp::IPCASPDataAccess {
+class FakeDataAccess : public pcasp::ChartDataAccess {
 public:
     QHash<QString, Table> answers; // statement prefix -> rows
     QStringList rulesReads;
     QStringList baseReads;
     QList<QVariantList> parameters;
 
-    Table ConsultaPCASP(const QString& sql, const QVariantList& params) override {
+    Table queryRulesDatabase(const QString& sql, const QVariantList& params) override {
         rulesReads.append(sql);
         parameters.append(params);
         return answer(sql);
     }
-    Table ConsultaBase(const QString& sql, const QVariantList& params) override {
+    Table queryYearDatabase(const QString& sql, const QVariantList& params) override {
         baseReads.append(sql);
         parameters.append(params);
         return answer(sql);
@@ -41,11 +41,11 @@ public:
         client.appendOriginalRow({pcaspFlag});
         answers.insert(QStringLiteral("select pcasp from cadcli"), client);
     }
-    void setFlags(const QString& receita, const QString& despesa, const QString& plano) {
+    void setFlags(const QString& revenue, const QString& expense, const QString& chart) {
         Table flags({Field::string(QStringLiteral("UTILIZA_RECEITA_PADRAO"), 1),
                      Field::string(QStringLiteral("UTILIZA_DESPESA_PADRAO"), 1),
                      Field::string(QStringLiteral("UTILIZA_PLANO_PADRAO"), 1)});
-        flags.appendOriginalRow({receita, despesa, plano});
+        flags.appendOriginalRow({revenue, expense, chart});
         answers.insert(QStringLiteral("select UTILIZA_RECEITA_PADRAO"), flags);
     }
     int readsStartingWith(const QString& prefix) const {
@@ -65,9 +65,9 @@ private:
     }
 };
 
-std::unique_ptr<TPCASP> rules(const QString& state, const QString& year,
-                              std::shared_ptr<FakeDataAccess> access) {
-    return std::make_unique<TPCASP>(state, year, access);
+std::unique_ptr<PcaspRules> rules(const QString& state, const QString& year,
+                                  std::shared_ptr<FakeDataAccess> access) {
+    return std::make_unique<PcaspRules>(state, year, access);
 }
 
 } // namespace
@@ -81,10 +81,10 @@ private Q_SLOTS:
     void unknownStateIsRefused_data();
     void unknownStateIsRefused();
     void stateOrdinals();
-    void catec_data();
-    void catec();
-    void codre_data();
-    void codre();
+    void economicCategory_data();
+    void economicCategory();
+    void revenueCode_data();
+    void revenueCode();
     void revenueLevelsAndMasks_data();
     void revenueLevelsAndMasks();
     void partnerAccountOfEvent81322_data();
@@ -143,8 +143,9 @@ void TestPcasp::stateKeys() {
     access->setClient(QStringLiteral("S"));
     access->setFlags(flags[0], flags[1], flags[2]);
     const auto object = rules(state, year, access);
-    QCOMPARE(QStringList({object->UFReceita(), object->UFDespesa(), object->UFPlano()}), keys);
-    QCOMPARE(object->UtilizaPlanoPadrao(), standardPlan);
+    QCOMPARE(QStringList({object->revenueStateKey(), object->expenseStateKey(), object->chartStateKey()}),
+             keys);
+    QCOMPARE(object->usesStandardChart(), standardPlan);
 }
 
 void TestPcasp::maranhaoDoesNotReadTheFlags() {
@@ -153,10 +154,10 @@ void TestPcasp::maranhaoDoesNotReadTheFlags() {
         auto access = std::make_shared<FakeDataAccess>();
         access->setFlags(QStringLiteral("S"), QStringLiteral("S"), QStringLiteral("S"));
         const auto object = rules(QStringLiteral("MA"), QString::fromLatin1(year), access);
-        QCOMPARE(object->UFReceita(), QString::fromLatin1(key));
-        QCOMPARE(object->UFDespesa(), QString::fromLatin1(key));
-        QCOMPARE(object->UFPlano(), QString::fromLatin1(key));
-        QCOMPARE(object->UtilizaPlanoPadrao(), standard);
+        QCOMPARE(object->revenueStateKey(), QString::fromLatin1(key));
+        QCOMPARE(object->expenseStateKey(), QString::fromLatin1(key));
+        QCOMPARE(object->chartStateKey(), QString::fromLatin1(key));
+        QCOMPARE(object->usesStandardChart(), standard);
         QCOMPARE(access->readsStartingWith(QStringLiteral("select UTILIZA_RECEITA_PADRAO")), 0);
     }
 }
@@ -189,12 +190,12 @@ void TestPcasp::stateOrdinals() {
     QCOMPARE(pcasp::stateOrdinal(QStringLiteral("XX")), -1);
 }
 
-void TestPcasp::catec_data() {
+void TestPcasp::economicCategory_data() {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("state");
     QTest::addColumn<QString>("plain");
     QTest::addColumn<QString>("keyed");
-    QTest::addColumn<QString>("subdesdobro");
+    QTest::addColumn<QString>("detail");
     QTest::newRow("element, Piauí") << "3.3.90.39"
                                     << "PI"
                                     << "3.3.90.39"
@@ -222,20 +223,19 @@ void TestPcasp::catec_data() {
                            << "";
 }
 
-void TestPcasp::catec() {
+void TestPcasp::economicCategory() {
     QFETCH(QString, code);
     QFETCH(QString, state);
     QFETCH(QString, plain);
     QFETCH(QString, keyed);
-    QFETCH(QString, subdesdobro);
-    const pcasp::TCatec catec(code);
-    QCOMPARE(catec.ToString(), plain);
-    QCOMPARE(catec.ToString(static_cast<pcasp::TPCASPUF>(pcasp::stateOrdinal(state)), QStringLiteral("2019")),
-             keyed);
-    QCOMPARE(catec.Subdesdobro, subdesdobro);
+    QFETCH(QString, detail);
+    const pcasp::EconomicCategory category(code);
+    QCOMPARE(category.toString(), plain);
+    QCOMPARE(category.listKey(static_cast<pcasp::State>(pcasp::stateOrdinal(state))), keyed);
+    QCOMPARE(category.subElementDetail(), detail);
 }
 
-void TestPcasp::codre_data() {
+void TestPcasp::revenueCode_data() {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("state");
     QTest::addColumn<QString>("year");
@@ -270,12 +270,12 @@ void TestPcasp::codre_data() {
                                              << "111";
 }
 
-void TestPcasp::codre() {
+void TestPcasp::revenueCode() {
     QFETCH(QString, code);
     QFETCH(QString, state);
     QFETCH(QString, year);
     QFETCH(QString, keyed);
-    QCOMPARE(pcasp::TCodre(code).ToString(static_cast<pcasp::TPCASPUF>(pcasp::stateOrdinal(state)), year),
+    QCOMPARE(pcasp::RevenueCode(code).listKey(static_cast<pcasp::State>(pcasp::stateOrdinal(state)), year),
              keyed);
 }
 
@@ -317,8 +317,8 @@ void TestPcasp::revenueLevelsAndMasks() {
     auto access = std::make_shared<FakeDataAccess>();
     access->setFlags(flags[0], flags[1], flags[2]);
     const auto object = rules(state, year, access);
-    QCOMPARE(object->NiveisReceita(), levels);
-    QCOMPARE(object->MascaraReceita(), mask);
+    QCOMPARE(object->revenueCodeLevels(), levels);
+    QCOMPARE(object->revenueCodeMask(), mask);
 }
 
 void TestPcasp::partnerAccountOfEvent81322_data() {
@@ -346,7 +346,7 @@ void TestPcasp::partnerAccountOfEvent81322() {
     group.appendOriginalRow({3, QStringLiteral("211110103"), QStringLiteral("C")});
     access->answers.insert(QStringLiteral("select GRUPO,CONTA,D_C from GRUPO"), group);
     const auto object = rules(QStringLiteral("PI"), QStringLiteral("2019"), access);
-    QCOMPARE(object->ContaPar81322(account), partner);
+    QCOMPARE(object->partnerAccountOfEvent81322(account), partner);
     // The year before and the plan key travel as parameters.
     QCOMPARE(access->parameters.last(), QVariantList({QStringLiteral("2018"), QStringLiteral("PI")}));
     QVERIFY(!access->rulesReads.last().contains(QStringLiteral("2018")));
@@ -359,9 +359,9 @@ void TestPcasp::pcaspInForceIsAskedOnce() {
     start.appendOriginalRow({QStringLiteral("2014")});
     access->answers.insert(QStringLiteral("select exerc_inicial"), start);
     const auto object = rules(QStringLiteral("PI"), QStringLiteral("2019"), access);
-    QVERIFY(object->UtilizaPcasp());
-    QVERIFY(object->UtilizaPcasp());
-    QVERIFY(!object->UtilizaPcaspEstado());
+    QVERIFY(object->pcaspInForce());
+    QVERIFY(object->pcaspInForce());
+    QVERIFY(!object->statePcaspInForce());
     QCOMPARE(access->readsStartingWith(QStringLiteral("select exerc_inicial")), 1);
     QCOMPARE(access->parameters[access->rulesReads.indexOf(
                                     QStringLiteral("select exerc_inicial from ESTADOS_PCASP where uf = ?")) +
@@ -373,8 +373,8 @@ void TestPcasp::pcaspInForceWithoutAsking() {
     auto access = std::make_shared<FakeDataAccess>();
     access->setClient(QStringLiteral("S"));
     const auto object = rules(QStringLiteral("PA"), QStringLiteral("2014"), access);
-    QVERIFY(object->UtilizaPcasp());
-    QVERIFY(object->UtilizaPcaspEstado());
+    QVERIFY(object->pcaspInForce());
+    QVERIFY(object->statePcaspInForce());
     QCOMPARE(access->readsStartingWith(QStringLiteral("select exerc_inicial")), 0);
 }
 
@@ -389,11 +389,11 @@ void TestPcasp::expenseRuleBindsItsValues() {
                             QStringLiteral("331110100"), QStringLiteral("213110400")});
     access->answers.insert(QStringLiteral("select * from TABCATEC"), rule);
     const auto object = rules(QStringLiteral("PI"), QStringLiteral("2019"), access);
-    const auto result = object->GetDespesa(QStringLiteral("3.3.90.39' OR '1'='1"));
-    QCOMPARE(result->GetFiltroDebito(), QStringLiteral("BALCO LIKE '3%'"));
-    QCOMPARE(result->GetFiltroCredito(), QStringLiteral("BALCO = BALCO"));
-    QCOMPARE(result->GetContaDebito(), QStringLiteral("331110100"));
-    QCOMPARE(result->GetContaCredito(), QStringLiteral("213110400"));
+    const auto result = object->expenseAccounts(QStringLiteral("3.3.90.39' OR '1'='1"));
+    QCOMPARE(result.debitFilter, QStringLiteral("BALCO LIKE '3%'"));
+    QCOMPARE(result.creditFilter, QStringLiteral("BALCO = BALCO"));
+    QCOMPARE(result.debitAccount, QStringLiteral("331110100"));
+    QCOMPARE(result.creditAccount, QStringLiteral("213110400"));
     QCOMPARE(access->rulesReads.last(),
              QStringLiteral("select * from TABCATEC where CATEC = ? and uf = ? and ano = ? "));
     QCOMPARE(access->parameters.last().value(1).toString(), QStringLiteral("PI"));
@@ -406,14 +406,15 @@ void TestPcasp::expenseRuleFallsBackToTheSuiteForRioGrandeDoSul() {
     Table empty({Field::string(QStringLiteral("CATEC"), 20)});
     access->answers.insert(QStringLiteral("select * from TABCATEC"), empty);
     const auto object = rules(QStringLiteral("RS"), QStringLiteral("2019"), access);
-    const auto result = object->GetDespesa(QStringLiteral("3.3.90.39.01"));
+    const auto result = object->expenseAccounts(QStringLiteral("3.3.90.39.01"));
     QCOMPARE(access->readsStartingWith(QStringLiteral("select * from tabcatec_sub")), 1);
     QCOMPARE(access->parameters.last(), QVariantList{QStringLiteral("3.3.90.39.01")});
-    QVERIFY(result->GetContaDebito().isEmpty());
+    QVERIFY(result.debitAccount.isEmpty());
     // Other states do not look further.
     auto piaui = std::make_shared<FakeDataAccess>();
     piaui->answers.insert(QStringLiteral("select * from TABCATEC"), empty);
-    rules(QStringLiteral("PI"), QStringLiteral("2019"), piaui)->GetDespesa(QStringLiteral("3.3.90.39.01"));
+    rules(QStringLiteral("PI"), QStringLiteral("2019"), piaui)
+        ->expenseAccounts(QStringLiteral("3.3.90.39.01"));
     QCOMPARE(piaui->readsStartingWith(QStringLiteral("select * from tabcatec_sub")), 0);
 }
 
@@ -421,7 +422,7 @@ void TestPcasp::revenueRule() {
     auto access = std::make_shared<FakeDataAccess>();
     access->setFlags(QStringLiteral("S"), QStringLiteral("N"), QStringLiteral("N"));
     const auto object = rules(QStringLiteral("PI"), QStringLiteral("2019"), access);
-    object->GetReceita(QStringLiteral("1.1.1.2.50.0.1"));
+    object->revenueAccounts(QStringLiteral("1.1.1.2.50.0.1"));
     QCOMPARE(access->rulesReads.last(),
              QStringLiteral("select * from tabreceita where codre = ? and uf = ? and ano = ? "));
     QCOMPARE(access->parameters.last(),
@@ -479,7 +480,7 @@ void TestPcasp::currentAccountFields() {
     QFETCH(QVariant, expected);
     auto access = std::make_shared<FakeDataAccess>();
     access->setFlags(QStringLiteral("N"), QStringLiteral("N"), QStringLiteral("N"));
-    const QVariant result = rules(QStringLiteral("PI"), year, access)->CamposContaCorrente(type, mode);
+    const QVariant result = rules(QStringLiteral("PI"), year, access)->currentAccountFields(type, mode);
     QCOMPARE(result.isValid(), expected.isValid());
     if (expected.isValid())
         QCOMPARE(result, expected);
@@ -491,12 +492,12 @@ void TestPcasp::fallbackFieldsForOtherPlans() {
                      QStringLiteral("S")); // Piauí on the standard plan
     const auto object = rules(QStringLiteral("PI"), QStringLiteral("2019"), access);
     for (const int type : {0, 2, 13, 21, 35}) {
-        QCOMPARE(object->CamposContaCorrente(type, QStringLiteral("A")),
+        QCOMPARE(object->currentAccountFields(type, QStringLiteral("A")),
                  QVariant(QStringList{"UG", "BALCO", "ISF"}));
-        QCOMPARE(object->CamposContaCorrente(type, QStringLiteral("S")).toString(),
+        QCOMPARE(object->currentAccountFields(type, QStringLiteral("S")).toString(),
                  QStringLiteral("CONDIA_TCE.UG,CONDIA_TCE.BALCO, COALESCE(CONDIA_TCE.ISF, "
                                 "CONPLA_TCE.IDENTIFICADOR_SUP_FINAN) AS ISF "));
-        QCOMPARE(object->CamposContaCorrente(type, QStringLiteral("G")).toString(),
+        QCOMPARE(object->currentAccountFields(type, QStringLiteral("G")).toString(),
                  QStringLiteral("CONDIA_TCE.UG||CONDIA_TCE.BALCO||COALESCE(CONDIA_TCE.ISF, "
                                 "CONPLA_TCE.IDENTIFICADOR_SUP_FINAN)"));
     }
@@ -518,8 +519,8 @@ void TestPcasp::piauiListsPrepareAgainstTheSchema() {
     auto access = std::make_shared<FakeDataAccess>();
     access->setFlags(QStringLiteral("N"), QStringLiteral("N"), QStringLiteral("N"));
     const auto object = rules(QStringLiteral("PI"), year, access);
-    const QString select = object->CamposContaCorrente(type, QStringLiteral("S")).toString();
-    const QVariant group = object->CamposContaCorrente(type, QStringLiteral("G"));
+    const QString select = object->currentAccountFields(type, QStringLiteral("S")).toString();
+    const QVariant group = object->currentAccountFields(type, QStringLiteral("G"));
     QVERIFY(!select.isEmpty());
     QString sql =
         QStringLiteral("SELECT ") + select +
@@ -550,30 +551,31 @@ void TestPcasp::realRulesDatabase() {
             {QByteArray("conteúdo")});
     }
     test::ScriptedInteraction ui;
-    shell::Tdm tdm(installation->config(), ui);
-    auto access = std::make_shared<pcasp::TPCASPDataVORN>(tdm.ConexaoPCASP(), tdm.Conexao());
-    QVERIFY(!tdm.Conexao().isOpen());
-    TPCASP object(QStringLiteral("PI"), QStringLiteral("2019"), access);
+    shell::SuiteSession session(installation->config(), ui);
+    auto access = std::make_shared<pcasp::SuiteChartData>(session.rulesDatabase(), session.yearDatabase());
+    QVERIFY(!session.yearDatabase().isOpen());
+    PcaspRules object(QStringLiteral("PI"), QStringLiteral("2019"), access);
     // The base reads leave the year's database as they found it: closed.
-    QVERIFY(!tdm.Conexao().isOpen());
-    QCOMPARE(object.UFPlano(), QStringLiteral("PI"));
-    QCOMPARE(object.UFDespesa(), QStringLiteral("SP"));
-    QVERIFY(!tdm.ConexaoPCASP().isOpen());
+    QVERIFY(!session.yearDatabase().isOpen());
+    QCOMPARE(object.chartStateKey(), QStringLiteral("PI"));
+    QCOMPARE(object.expenseStateKey(), QStringLiteral("SP"));
+    QVERIFY(!session.rulesDatabase().isOpen());
     // Two reads in a row: each attaches the rules database and leaves it detached.
-    QVERIFY(object.UtilizaPcasp());
-    QVERIFY(!tdm.ConexaoPCASP().isOpen());
-    QCOMPARE(object.ArquivoAuxiliar(QStringLiteral("tabela.txt")).toByteArray(), QByteArray("conteúdo"));
-    QVERIFY(!tdm.ConexaoPCASP().isOpen());
-    QVERIFY(!object.ArquivoAuxiliar(QStringLiteral("outra.txt")).isValid());
+    QVERIFY(object.pcaspInForce());
+    QVERIFY(!session.rulesDatabase().isOpen());
+    QCOMPARE(object.auxiliaryFile(QStringLiteral("tabela.txt")).toByteArray(), QByteArray("conteúdo"));
+    QVERIFY(!session.rulesDatabase().isOpen());
+    QVERIFY(!object.auxiliaryFile(QStringLiteral("outra.txt")).isValid());
     // A read on an open year's database leaves it open.
-    tdm.Conexao().open();
-    access->ConsultaBase(QStringLiteral("select pcasp from cadcli"));
-    QVERIFY(tdm.Conexao().isOpen());
+    session.yearDatabase().open();
+    access->queryYearDatabase(QStringLiteral("select pcasp from cadcli"));
+    QVERIFY(session.yearDatabase().isOpen());
     // A failing read still detaches, and its error reaches the caller.
-    QVERIFY_THROWS_EXCEPTION(db::DbError, access->ConsultaPCASP(QStringLiteral("select * from NOPE")));
-    QVERIFY(!tdm.ConexaoPCASP().isOpen());
+    QVERIFY_THROWS_EXCEPTION(db::DbError, access->queryRulesDatabase(QStringLiteral("select * from NOPE")));
+    QVERIFY(!session.rulesDatabase().isOpen());
     // An empty result still describes its columns.
-    const Table none = access->ConsultaPCASP(QStringLiteral("select GRUPO, CONTA from GRUPO where 1 = 0"));
+    const Table none =
+        access->queryRulesDatabase(QStringLiteral("select GRUPO, CONTA from GRUPO where 1 = 0"));
     QCOMPARE(none.rowCount(), 0);
     QCOMPARE(none.fieldCount(), 2);
     QVERIFY(ui.messages().isEmpty());
@@ -581,13 +583,13 @@ void TestPcasp::realRulesDatabase() {
 
 void TestPcasp::startUpCreatesTheRulesObject() {
     test::ScriptedInteraction ui;
-    shell::Tdm tdm(test::TestInstallation::shared().config(), ui);
-    QVERIFY(!tdm.PCASP_OBJ());
-    tdm.DataModuleCreate();
-    QVERIFY(tdm.PCASP_OBJ());
-    QCOMPARE(tdm.PCASP_OBJ()->UFPlano(), QStringLiteral("PI"));
-    QVERIFY(tdm.PCASP_OBJ()
-                ->CamposContaCorrente(2, QStringLiteral("S"))
+    shell::SuiteSession session(test::TestInstallation::shared().config(), ui);
+    QVERIFY(!session.chartRules());
+    session.open();
+    QVERIFY(session.chartRules());
+    QCOMPARE(session.chartRules()->chartStateKey(), QStringLiteral("PI"));
+    QVERIFY(session.chartRules()
+                ->currentAccountFields(2, QStringLiteral("S"))
                 .toString()
                 .contains(QStringLiteral("CONTA_TIPO")));
 }
@@ -599,8 +601,8 @@ void TestPcasp::startUpRefusesAnUnknownState() {
         connection.execute(QStringLiteral("UPDATE CADCLI SET EST = 'ZZ'"));
     }
     test::ScriptedInteraction ui;
-    shell::Tdm tdm(installation->config(), ui);
-    QVERIFY_THROWS_EXCEPTION(shell::ProgramTermination, tdm.DataModuleCreate());
+    shell::SuiteSession session(installation->config(), ui);
+    QVERIFY_THROWS_EXCEPTION(shell::ProgramTermination, session.open());
     QCOMPARE(ui.messages().size(), 1);
     QVERIFY(ui.messages()[0].text.contains(QStringLiteral("\"ZZ\"")));
     QCOMPARE(ui.messages()[0].icon, shell::MessageIcon::Error);

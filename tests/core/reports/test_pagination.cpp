@@ -462,9 +462,9 @@ void TestPagination::commonHeader() {
         QVERIFY2(printed.contains(expected), qPrintable(expected + " in " + printed.join(u'|')));
 
     // The header record of the base module already carries End_CGC.
-    db::Record cabRel;
-    cabRel.set(QStringLiteral("End_CGC"), QStringLiteral("RUA A  -  CNPJ: 01.234.567/0001-89"));
-    QCOMPARE(addressAndCnpj(cabRel), QStringLiteral("RUA A  -  CNPJ: 01.234.567/0001-89"));
+    db::Record header;
+    header.set(QStringLiteral("End_CGC"), QStringLiteral("RUA A  -  CNPJ: 01.234.567/0001-89"));
+    QCOMPARE(addressAndCnpj(header), QStringLiteral("RUA A  -  CNPJ: 01.234.567/0001-89"));
 }
 
 void TestPagination::signatureBlocksFollowTheirFlags() {

@@ -1,13 +1,14 @@
 #include "ScriptedInteraction.h"
 #include "TestInstallation.h"
-#include "export/TudmGeral.h"
+#include "export/ExportJournal.h"
+#include "export/ExportRun.h"
+#include "reports/ErrorListReport.h"
 #include "reports/PdfExport.h"
-#include "reports/RelErro.h"
 #include "reports/ReportDocument.h"
 #include "reports/ReportError.h"
 #include "reports/ReportRenderer.h"
 #include "shell/ModuleSettings.h"
-#include "shell/Tdm.h"
+#include "shell/SuiteSession.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -50,7 +51,7 @@ ToolRun runTool(const QString& tool, const QStringList& arguments) {
         QSKIP(tool " (poppler-utils) is not installed");
 
 Table errorList() {
-    Table errors = exportrun::TudmGeral::newErrorList();
+    Table errors = exportrun::ExportJournal::newErrorList();
     auto add = [&errors](int seq, const QString& tipo, const QString& id, const QString& erro,
                          const QString& solucao) {
         errors.appendRow({seq, QStringLiteral("E"), tipo, id, erro, solucao});
@@ -129,13 +130,13 @@ private Q_SLOTS:
     void relErroText();
     void relErroPageImage();
     void logoInTheHeader();
-    void imprimirErrosPrintsThroughTheSeam();
+    void printingTheErrorListGoesThroughTheSeam();
 };
 
 void TestReportPdf::accentedTextsAppearInThePdf() {
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("acentos.pdf"));
-    ExportReportToPdf(accentsReport(), QStringLiteral("PDF"), file);
+    exportReport(accentsReport(), QStringLiteral("PDF"), file);
     PDF_TOOL(text, "pdftotext", {QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, QStringLiteral("-")});
     for (const QString& word :
          {QStringLiteral("ORÇAMENTO"), QStringLiteral("Atenção"), QStringLiteral("SOLUÇÃO"),
@@ -146,7 +147,7 @@ void TestReportPdf::accentedTextsAppearInThePdf() {
 void TestReportPdf::documentInformation() {
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("info.pdf"));
-    ExportReportToPdf(accentsReport(), QStringLiteral("PDF"), file);
+    exportReport(accentsReport(), QStringLiteral("PDF"), file);
     PDF_TOOL(info, "pdfinfo", {file});
     QVERIFY2(info.err.isEmpty(), qPrintable(info.err)); // a broken cross-reference table shows here
     QVERIFY2(info.out.contains(QRegularExpression(QStringLiteral("Title:\\s+VORN\\n"))),
@@ -176,7 +177,7 @@ void TestReportPdf::authorIsAModuleSetting() {
     QCOMPARE(options.title, QStringLiteral("VORN"));
 
     const QString file = folder.filePath(QStringLiteral("autor.pdf"));
-    ExportReportToPdf(accentsReport(), QStringLiteral("PDF"), file, options);
+    exportReport(accentsReport(), QStringLiteral("PDF"), file, options);
     PDF_TOOL(info, "pdfinfo", {QStringLiteral("-enc"), QStringLiteral("UTF-8"), file});
     QVERIFY2(info.err.isEmpty(), qPrintable(info.err));
     QVERIFY2(info.out.contains(QStringLiteral("Fábrica de Sistemas Ação Ltda")), qPrintable(info.out));
@@ -190,14 +191,14 @@ void TestReportPdf::onlyThePdfDeviceAndWholeFiles() {
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("antigo");
     }
-    QVERIFY_THROWS_EXCEPTION(ReportError, ExportReportToPdf(accentsReport(), QStringLiteral("Screen"), file));
+    QVERIFY_THROWS_EXCEPTION(ReportError, exportReport(accentsReport(), QStringLiteral("Screen"), file));
     QFile kept(file);
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), QByteArray("antigo"));
 
     const QString nowhere = folder.filePath(QStringLiteral("não/existe/relatorio.pdf"));
     try {
-        ExportReportToPdf(accentsReport(), QStringLiteral("PDF"), nowhere);
+        exportReport(accentsReport(), QStringLiteral("PDF"), nowhere);
         QFAIL("wrote into a folder that does not exist");
     } catch (const ReportError& error) {
         QVERIFY2(error.message().contains(QStringLiteral("ORÇAMENTO DE TESTE")), qPrintable(error.message()));
@@ -208,13 +209,13 @@ void TestReportPdf::onlyThePdfDeviceAndWholeFiles() {
 void TestReportPdf::relErroText() {
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("relerro.pdf"));
-    const Report report = RelErro(errorList(), clientRecord(), QStringLiteral("2019"));
+    const Report report = errorListReport(errorList(), clientRecord(), QStringLiteral("2019"));
     QCOMPARE(report.title, QStringLiteral("RELATORIO DE ERROS EXPORTAÇÃO SAGRES"));
     QCOMPARE(report.page.paper, Paper::A4);
     QCOMPARE(report.page.orientation, Orientation::Portrait);
     const ReportDocument document(report);
     QVERIFY(document.pageCount() >= 2);
-    ExportReportToPdf(document, QStringLiteral("PDF"), file, PdfOptions{});
+    exportReport(document, QStringLiteral("PDF"), file, PdfOptions{});
     PDF_TOOL(pdf, "pdftotext", {QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, QStringLiteral("-")});
     PDF_TOOL(info, "pdfinfo", {file});
     QVERIFY(info.out.contains(QStringLiteral("(A4)")));
@@ -237,7 +238,7 @@ void TestReportPdf::relErroText() {
 }
 
 void TestReportPdf::relErroPageImage() {
-    const ReportDocument document(RelErro(errorList(), clientRecord(), QStringLiteral("2019")));
+    const ReportDocument document(errorListReport(errorList(), clientRecord(), QStringLiteral("2019")));
     const QImage page = renderPage(document, 0, 110);
     QCOMPARE(page.size(), QSize(qRound(210 / 25.4 * 110), qRound(297 / 25.4 * 110)));
     int dark = 0;
@@ -249,13 +250,13 @@ void TestReportPdf::relErroPageImage() {
     // Left beside the test for a look at the layout.
     const QString png = QDir::current().filePath(QStringLiteral("RelErro_pagina1.png"));
     QVERIFY(page.save(png));
-    qInfo("RelErro page image: %s", qPrintable(png));
+    qInfo("errorListReport page image: %s", qPrintable(png));
 }
 
 void TestReportPdf::logoInTheHeader() {
     QImage logo(120, 90, QImage::Format_RGB32);
     logo.fill(QColor(0, 90, 160));
-    const ReportDocument document(RelErro(errorList(), clientRecord(), QStringLiteral("2019"), logo));
+    const ReportDocument document(errorListReport(errorList(), clientRecord(), QStringLiteral("2019"), logo));
     int pictures = 0;
     for (const PlacedBand& band : document.placedBands(0))
         for (const PlacedElement& element : band.elements)
@@ -269,35 +270,35 @@ void TestReportPdf::logoInTheHeader() {
 
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("logo.pdf"));
-    ExportReportToPdf(document, QStringLiteral("PDF"), file, PdfOptions{});
+    exportReport(document, QStringLiteral("PDF"), file, PdfOptions{});
     PDF_TOOL(images, "pdfimages", {QStringLiteral("-list"), file});
     QVERIFY2(images.out.count(QStringLiteral(" image ")) >= document.pageCount(), qPrintable(images.out));
 }
 
-void TestReportPdf::imprimirErrosPrintsThroughTheSeam() {
+void TestReportPdf::printingTheErrorListGoesThroughTheSeam() {
     QTemporaryDir folder;
     test::ScriptedInteraction ui;
     ui.renderReportsTo(folder.path());
-    shell::Tdm tdm(test::TestInstallation::shared().config(), ui);
+    shell::SuiteSession session(test::TestInstallation::shared().config(), ui);
     {
-        exportrun::TudmGeral geral(tdm, false);
-        geral.resetErrorList();
+        exportrun::ExportJournal journal(
+            ui, exportrun::errorListPath(session.config().location().programFolder), false);
+        journal.resetErrorList();
         const Table errors = errorList();
         for (int row = errors.rowCount() - 1; row >= 0; --row)
-            geral.ESCREVE_ERRO(errors.value(row, 0).toInt(), errors.text(row, QStringLiteral("TIPO")),
-                               errors.text(row, QStringLiteral("ID")),
-                               errors.text(row, QStringLiteral("ERRO")),
-                               errors.text(row, QStringLiteral("SOLUCAO")));
-        geral.saveErrorList();
+            journal.addError(errors.value(row, 0).toInt(), errors.text(row, QStringLiteral("TIPO")),
+                             errors.text(row, QStringLiteral("ID")), errors.text(row, QStringLiteral("ERRO")),
+                             errors.text(row, QStringLiteral("SOLUCAO")));
+        journal.saveErrorList();
     }
-    exportrun::TudmGeral geral(tdm, false); // a fresh module: the list comes from LOG_ERROS.XML
-    geral.ImprimirErros();
-    tdm.closeAll();
+    // The list comes from LOG_ERROS.XML, not from memory.
+    exportrun::printErrorList(session);
+    session.closeAll();
 
     QCOMPARE(ui.reports().size(), 1);
     const auto& call = ui.reports().first();
     QVERIFY(call.printed);
-    QCOMPARE(call.name, QStringLiteral("RelErro"));
+    QCOMPARE(call.name, QStringLiteral("errorListReport"));
     QCOMPARE(call.title, QStringLiteral("RELATORIO DE ERROS EXPORTAÇÃO SAGRES"));
     QVERIFY(call.pageCount >= 2);
     QCOMPARE(call.pdfPath, folder.filePath(QStringLiteral("RELATORIO_DE_ERROS_EXPORTACAO_SAGRES.pdf")));

@@ -148,7 +148,7 @@ void TestDatabaseErrorDisplay::rules() {
     QFETCH(QList<Shown>, expected);
     ScriptedInteraction ui;
     shell::DatabaseErrorDisplay display(TestInstallation::shared().config(), ui);
-    QVERIFY(display.ShowDatabaseError(error));
+    QVERIFY(display.showDatabaseError(error));
     compareMessages(ui, expected);
 }
 
@@ -157,7 +157,7 @@ void TestDatabaseErrorDisplay::deadlockEndsTheProgramWhateverTheCase() {
         "deadlock\nupdate conflicts with concurrent update\nconcurrent transaction number is 99");
     ScriptedInteraction ui;
     shell::DatabaseErrorDisplay display(TestInstallation::shared().config(), ui);
-    QVERIFY_THROWS_EXCEPTION(shell::ProgramTermination, display.ShowDatabaseError(error));
+    QVERIFY_THROWS_EXCEPTION(shell::ProgramTermination, display.showDatabaseError(error));
     compareMessages(
         ui,
         {{QStringLiteral("Atenção"),
@@ -197,7 +197,7 @@ void TestDatabaseErrorDisplay::discountDetailKey() {
     setDatabase(statements);
     ScriptedInteraction ui;
     shell::DatabaseErrorDisplay display(TestInstallation::shared().config(), ui);
-    display.ShowDatabaseError(DiscountKey);
+    display.showDatabaseError(DiscountKey);
     if (explained)
         compareMessages(ui,
                         {{QStringLiteral("Atenção"), DiscountMessage + DiscountKey, MessageIcon::Warning}});
@@ -231,7 +231,7 @@ void TestDatabaseErrorDisplay::blockedDatabase() {
                      .arg(blocked)});
     ScriptedInteraction ui;
     shell::DatabaseErrorDisplay display(TestInstallation::shared().config(), ui);
-    display.ShowDatabaseError(error);
+    display.showDatabaseError(error);
     setDatabase({QStringLiteral("UPDATE CADCLI SET BLOQBANCO = 'N', BLOQNOME = NULL, BLOQMSG = NULL")});
     compareMessages(ui, {{QStringLiteral("Erro"), expected, MessageIcon::Error}});
 }
@@ -241,8 +241,8 @@ void TestDatabaseErrorDisplay::rulesNeedingTheDatabaseFallBackWhenItIsUnreachabl
     QFile::remove(installation->yearDatabase());
     ScriptedInteraction ui;
     shell::DatabaseErrorDisplay display(installation->config(), ui);
-    display.ShowDatabaseError(Blocked);
-    display.ShowDatabaseError(DiscountKey);
+    display.showDatabaseError(Blocked);
+    display.showDatabaseError(DiscountKey);
     compareMessages(ui, {{QStringLiteral("Erro"), Fallback + Blocked, MessageIcon::Error},
                          {QStringLiteral("Erro"), Fallback + DiscountKey, MessageIcon::Error}});
 }
@@ -252,7 +252,7 @@ void TestDatabaseErrorDisplay::pendingInputIsProcessedBeforeEachMessage() {
     int messagesWhenProcessed = -1;
     ui.onProcessPendingInput([&] { messagesWhenProcessed = static_cast<int>(ui.messages().size()); });
     shell::DatabaseErrorDisplay display(TestInstallation::shared().config(), ui);
-    display.ShowDatabaseError(QStringLiteral("violation of FOREIGN KEY constraint \"FK_PK_X\""));
+    display.showDatabaseError(QStringLiteral("violation of FOREIGN KEY constraint \"FK_PK_X\""));
     QCOMPARE(ui.pendingCalls(), 2);
     QCOMPARE(messagesWhenProcessed, 1);
 }

@@ -110,7 +110,7 @@ void TestSuiteConfig::suiteFolder() {
     writeFile(dir.filePath(QStringLiteral("VORN.INI")), ini.toUtf8());
     SuiteLocation location;
     location.baseFolder = dir.path();
-    QCOMPARE(SuiteConfig(location).SuiteFolder(code), expected);
+    QCOMPARE(SuiteConfig(location).suiteFolder(code), expected);
 }
 
 void TestSuiteConfig::serverTabdefFolderIsCreated() {
@@ -121,7 +121,7 @@ void TestSuiteConfig::serverTabdefFolderIsCreated() {
     SuiteLocation location;
     location.baseFolder = dir.path();
     const QString expected = dir.filePath(QStringLiteral("share/VORN_8/TABDEF/"));
-    QCOMPARE(SuiteConfig(location).SuiteFolder(QStringLiteral("TD")), expected);
+    QCOMPARE(SuiteConfig(location).suiteFolder(QStringLiteral("TD")), expected);
     QVERIFY(QDir(expected).exists());
 }
 
@@ -135,7 +135,7 @@ void TestSuiteConfig::tabdefFolderThatCannotBeCreated() {
     SuiteLocation location;
     location.baseFolder = dir.path();
     try {
-        SuiteConfig(location).SuiteFolder(QStringLiteral("TD"));
+        SuiteConfig(location).suiteFolder(QStringLiteral("TD"));
         QFAIL("no error");
     } catch (const ConfigError& error) {
         QCOMPARE(error.message(),
@@ -148,7 +148,7 @@ void TestSuiteConfig::unknownFolderCode() {
     writeFile(dir.filePath(QStringLiteral("VORN.INI")), "[VORN]\nAno=2019\n");
     SuiteLocation location;
     location.baseFolder = dir.path();
-    QVERIFY_THROWS_EXCEPTION(ConfigError, SuiteConfig(location).SuiteFolder(QStringLiteral("XX")));
+    QVERIFY_THROWS_EXCEPTION(ConfigError, SuiteConfig(location).suiteFolder(QStringLiteral("XX")));
 }
 
 void TestSuiteConfig::cutAfterVorn8_data() {
@@ -196,7 +196,7 @@ void TestSuiteConfig::badConfiguration() {
     SuiteLocation location;
     location.baseFolder = dir.path();
     try {
-        SuiteConfig(location).SuiteFolder(QStringLiteral("D"));
+        SuiteConfig(location).suiteFolder(QStringLiteral("D"));
         QFAIL("no error");
     } catch (const ConfigError& error) {
         for (const QString& fragment : fragments)
@@ -215,16 +215,16 @@ void TestSuiteConfig::privateCopySurvivesAChangeOfTheSharedFile() {
     location.appData = appData;
 
     const QString expected = appData + QStringLiteral("/VornSistemas/Prefeitura_de_Exemplo/VORN_8/");
-    QCOMPARE(FindSuiteIni(location, QStringLiteral("VORN.INI"), false), expected);
+    QCOMPARE(findSuiteIni(location, QStringLiteral("VORN.INI"), false), expected);
     QVERIFY(QFile::exists(expected + QStringLiteral("VORN.INI")));
 
     // The shared file changes; this user's copy stays as it was.
     writeFile(QDir(programFolder).filePath(QStringLiteral("VORN.INI")),
               "[VORN]\nAno=2020\nTERMINAL_SERVICES=S\nCaminho_Base_Dados=/outro/\n");
-    QCOMPARE(FindSuiteIni(location, QStringLiteral("VORN.INI"), false), expected);
+    QCOMPARE(findSuiteIni(location, QStringLiteral("VORN.INI"), false), expected);
     const SuiteConfig config(location);
     QCOMPARE(config.read().ano, QStringLiteral("2019"));
-    QCOMPARE(config.SuiteFolder(QStringLiteral("D")), QStringLiteral("/dados/VORN_8/ARQ2019/"));
+    QCOMPARE(config.suiteFolder(QStringLiteral("D")), QStringLiteral("/dados/VORN_8/ARQ2019/"));
 }
 
 void TestSuiteConfig::privateCopyOnTheMakersNetworkHasNoInstallationName() {
@@ -237,7 +237,7 @@ void TestSuiteConfig::privateCopyOnTheMakersNetworkHasNoInstallationName() {
     location.appData = dir.filePath(QStringLiteral("appdata"));
     location.makerDomain = QStringLiteral("maker.local");
     location.localDomain = QStringLiteral("MAKER.LOCAL");
-    QCOMPARE(FindSuiteIni(location, QStringLiteral("VORN.INI"), false),
+    QCOMPARE(findSuiteIni(location, QStringLiteral("VORN.INI"), false),
              location.appData + QStringLiteral("/VornSistemas/VORN_8/"));
 }
 
@@ -247,20 +247,20 @@ void TestSuiteConfig::withoutTerminalServicesTheSharedFileIsUsed() {
     SuiteLocation location;
     location.baseFolder = dir.path();
     location.appData = dir.filePath(QStringLiteral("appdata"));
-    QCOMPARE(FindSuiteIni(location, QStringLiteral("VORN.INI"), false), dir.path());
+    QCOMPARE(findSuiteIni(location, QStringLiteral("VORN.INI"), false), dir.path());
     QVERIFY(!QDir(location.appData).exists());
     // Without APPDATA there is no private folder either.
     writeFile(dir.filePath(QStringLiteral("VORN.INI")), "[VORN]\nAno=2019\nTERMINAL_SERVICES=S\n");
     location.appData.clear();
-    QCOMPARE(FindSuiteIni(location, QStringLiteral("VORN.INI"), false), dir.path());
+    QCOMPARE(findSuiteIni(location, QStringLiteral("VORN.INI"), false), dir.path());
 }
 
 void TestSuiteConfig::forcedLookupOfAMissingFile() {
     QTemporaryDir dir;
     SuiteLocation location;
     location.baseFolder = dir.path();
-    QCOMPARE(FindSuiteIni(location, QStringLiteral("VORN.INI"), false), dir.path());
-    QVERIFY_THROWS_EXCEPTION(ConfigError, FindSuiteIni(location, QStringLiteral("VORN.INI"), true));
+    QCOMPARE(findSuiteIni(location, QStringLiteral("VORN.INI"), false), dir.path());
+    QVERIFY_THROWS_EXCEPTION(ConfigError, findSuiteIni(location, QStringLiteral("VORN.INI"), true));
 }
 
 void TestSuiteConfig::databaseReachable_data() {
@@ -284,7 +284,7 @@ void TestSuiteConfig::databaseReachable() {
     QFETCH(QString, code);
     QFETCH(bool, reachable);
     const auto& installation = tcepi::test::TestInstallation::shared();
-    QCOMPARE(installation.config().DatabaseReachable(file, code), reachable);
+    QCOMPARE(installation.config().databaseReachable(file, code), reachable);
 }
 
 QTEST_GUILESS_MAIN(TestSuiteConfig)

@@ -2,7 +2,7 @@
 #include "TestInstallation.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
-#include "shell/Tdm.h"
+#include "shell/SuiteSession.h"
 #include "store/DataPacket.h"
 
 #include <QDir>
@@ -42,15 +42,15 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<test::ScriptedInteraction> m_ui;
-    std::unique_ptr<shell::Tdm> m_tdm;
+    std::unique_ptr<shell::SuiteSession> m_session;
     QString m_dataFolder;
 };
 
 void TestXmlDocumentStore::init() {
     auto& installation = test::TestInstallation::shared();
     m_ui = std::make_unique<test::ScriptedInteraction>();
-    m_tdm = std::make_unique<shell::Tdm>(installation.config(), *m_ui);
-    m_tdm->Conexao().execute(QStringLiteral("DELETE FROM XMLFORFILES"));
+    m_session = std::make_unique<shell::SuiteSession>(installation.config(), *m_ui);
+    m_session->yearDatabase().execute(QStringLiteral("DELETE FROM XMLFORFILES"));
     m_dataFolder = installation.root() + QStringLiteral("/ARQ2019/");
     for (const QString& name :
          QDir(m_dataFolder).entryList({QStringLiteral("*.XML"), QStringLiteral("*.xml")}))
@@ -58,18 +58,18 @@ void TestXmlDocumentStore::init() {
 }
 
 void TestXmlDocumentStore::cleanup() {
-    m_tdm.reset();
+    m_session.reset();
 }
 
 void TestXmlDocumentStore::emptyTableIsStoredOnlyWhenAsked() {
     Table empty({Field::integer(QStringLiteral("ID"))});
     const QString path = m_dataFolder + QStringLiteral("ANEXOIII_C_2014.XML");
-    QVERIFY(!m_tdm->SAVE_XML_DB(empty, path));
-    QVERIFY(!m_tdm->XML_DB_EXISTE(path));
-    QVERIFY(m_tdm->SAVE_XML_DB_VAZIO(empty, path));
-    QVERIFY(m_tdm->XML_DB_EXISTE(path));
+    QVERIFY(!m_session->saveDocument(empty, path));
+    QVERIFY(!m_session->documentExists(path));
+    QVERIFY(m_session->saveDocumentEvenIfEmpty(empty, path));
+    QVERIFY(m_session->documentExists(path));
     Table loaded;
-    QVERIFY(m_tdm->LOAD_XML_DB(loaded, path));
+    QVERIFY(m_session->loadDocument(loaded, path));
     QCOMPARE(loaded.fieldCount(), 1);
     QCOMPARE(loaded.rowCount(), 0);
 }
@@ -78,39 +78,40 @@ void TestXmlDocumentStore::savedTableLoadsBack() {
     Table table = signatures();
     QVERIFY(table.hasChanges());
     const QString path = m_dataFolder + QStringLiteral("ASSINATURA_RELATORIO_TCEPI.XML");
-    QVERIFY(m_tdm->SAVE_XML_DB(table, path));
+    QVERIFY(m_session->saveDocument(table, path));
     QVERIFY(!table.hasChanges()); // merged before it was written
     Table loaded;
-    QVERIFY(m_tdm->LOAD_XML_DB(loaded, path));
+    QVERIFY(m_session->loadDocument(loaded, path));
     QCOMPARE(loaded.text(0, QStringLiteral("NOME_ESQUERDA")), QStringLiteral("JOSÉ D'ÁVILA & FILHOS"));
     QCOMPARE(loaded.value(0, QStringLiteral("FAZ_ESQUERDA")), QVariant(true));
     // Saving again replaces the document.
     table.setValue(0, QStringLiteral("NOME_ESQUERDA"), QStringLiteral("MARIA"));
-    QVERIFY(m_tdm->SAVE_XML_DB(table, path));
-    QVERIFY(m_tdm->LOAD_XML_DB(loaded, path));
+    QVERIFY(m_session->saveDocument(table, path));
+    QVERIFY(m_session->loadDocument(loaded, path));
     QCOMPARE(loaded.rowCount(), 1);
     QCOMPARE(loaded.text(0, QStringLiteral("NOME_ESQUERDA")), QStringLiteral("MARIA"));
 }
 
 void TestXmlDocumentStore::namesIgnoreCaseAndFolder() {
     Table table = signatures();
-    QVERIFY(m_tdm->SAVE_XML_DB(table, QStringLiteral("/some/where/assinatura_relatorio_tcepi.xml")));
-    QCOMPARE(m_tdm->Conexao().scalar(QStringLiteral("SELECT NOMEARQUIVO FROM XMLFORFILES")).toString(),
-             QStringLiteral("ASSINATURA_RELATORIO_TCEPI.XML"));
-    QVERIFY(m_tdm->XML_DB_EXISTE(QStringLiteral("C:\\VORN_8\\ARQ2019\\ASSINATURA_RELATORIO_TCEPI.XML")));
+    QVERIFY(m_session->saveDocument(table, QStringLiteral("/some/where/assinatura_relatorio_tcepi.xml")));
+    QCOMPARE(
+        m_session->yearDatabase().scalar(QStringLiteral("SELECT NOMEARQUIVO FROM XMLFORFILES")).toString(),
+        QStringLiteral("ASSINATURA_RELATORIO_TCEPI.XML"));
+    QVERIFY(m_session->documentExists(QStringLiteral("C:\\VORN_8\\ARQ2019\\ASSINATURA_RELATORIO_TCEPI.XML")));
 }
 
 void TestXmlDocumentStore::fileOnDiskIsImportedOnceThenRenamed() {
     const QString path = m_dataFolder + QStringLiteral("ANEXOIII_A_2014.XML");
     store::savePacketFile(signatures(), path);
     Table loaded;
-    QVERIFY(m_tdm->LOAD_XML_DB(loaded, path));
+    QVERIFY(m_session->loadDocument(loaded, path));
     QCOMPARE(loaded.rowCount(), 1);
     QVERIFY(!QFile::exists(path));
     QVERIFY(QFile::exists(m_dataFolder + QStringLiteral("_IMPORTADO_ANEXOIII_A_2014.XML")));
     // Later loads come from the store.
     Table again;
-    QVERIFY(m_tdm->LOAD_XML_DB(again, path));
+    QVERIFY(m_session->loadDocument(again, path));
     QCOMPARE(again.text(0, QStringLiteral("ANEXO")), QStringLiteral("I"));
 }
 
@@ -120,22 +121,22 @@ void TestXmlDocumentStore::rejectedImportKeepsTheFileAndReportsTheError() {
     const QString path = m_dataFolder + name;
     store::savePacketFile(signatures(), path);
     Table loaded;
-    QVERIFY_THROWS_EXCEPTION(db::DbError, m_tdm->LOAD_XML_DB(loaded, path));
+    QVERIFY_THROWS_EXCEPTION(db::DbError, m_session->loadDocument(loaded, path));
     QVERIFY(QFile::exists(path));
     QVERIFY(!QFile::exists(m_dataFolder + QStringLiteral("_IMPORTADO_") + name));
-    QCOMPARE(m_tdm->Conexao().scalar(QStringLiteral("SELECT COUNT(*) FROM XMLFORFILES")).toInt(), 0);
-    QVERIFY(!m_tdm->Conexao().inTransaction());
+    QCOMPARE(m_session->yearDatabase().scalar(QStringLiteral("SELECT COUNT(*) FROM XMLFORFILES")).toInt(), 0);
+    QVERIFY(!m_session->yearDatabase().inTransaction());
     QFile::remove(path);
 }
 
 void TestXmlDocumentStore::deleteRemovesTheDocument() {
     Table table = signatures();
     const QString path = m_dataFolder + QStringLiteral("ANEXOIII_B_2014.XML");
-    m_tdm->SAVE_XML_DB(table, path);
-    QVERIFY(m_tdm->XML_DB_DELETE(path));
-    QVERIFY(!m_tdm->XML_DB_EXISTE(path));
+    m_session->saveDocument(table, path);
+    QVERIFY(m_session->deleteDocument(path));
+    QVERIFY(!m_session->documentExists(path));
     Table untouched = signatures();
-    QVERIFY(!m_tdm->LOAD_XML_DB(untouched, path));
+    QVERIFY(!m_session->loadDocument(untouched, path));
     QCOMPARE(untouched.rowCount(), 1);
 }
 
@@ -143,19 +144,20 @@ void TestXmlDocumentStore::storeJoinsTheCallersTransaction() {
     Table table = signatures();
     const QString path = m_dataFolder + QStringLiteral("ANEXOIII_C2_2014.XML");
     {
-        db::Transaction outer(m_tdm->Conexao());
-        m_tdm->SAVE_XML_DB(table, path);
+        db::Transaction outer(m_session->yearDatabase());
+        m_session->saveDocument(table, path);
         outer.rollback();
     }
-    QVERIFY(!m_tdm->XML_DB_EXISTE(path));
+    QVERIFY(!m_session->documentExists(path));
 }
 
 void TestXmlDocumentStore::unreadableDocumentLeavesTheTableAsItWas() {
-    m_tdm->Conexao().execute(
+    m_session->yearDatabase().execute(
         QStringLiteral("INSERT INTO XMLFORFILES (NOMEARQUIVO, ARQUIVO) VALUES ('BROKEN.XML', ?)"),
         {QByteArray("<DATAPACKET><METADATA>")});
     Table table = signatures();
-    QVERIFY_THROWS_EXCEPTION(store::PacketError, m_tdm->LOAD_XML_DB(table, QStringLiteral("broken.xml")));
+    QVERIFY_THROWS_EXCEPTION(store::PacketError,
+                             m_session->loadDocument(table, QStringLiteral("broken.xml")));
     QCOMPARE(table.rowCount(), 1);
 }
 

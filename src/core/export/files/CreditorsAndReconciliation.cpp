@@ -1,21 +1,17 @@
-// The two record kinds of CadastrosAuxiliares.xml that come from bookkeeping tables the export
-// keeps: the month's bank reconciliation lines (SAGRES_CONCILIA) and the creditors, each sent
-// once a year in the first month in which it occurs (SAGRES_FORNECEDOR).
+// The two record kinds of CadastrosAuxiliares.xml that come from the bookkeeping tables the
+// export keeps: the month's bank reconciliation lines and the creditors, each creditor sent once a
+// year, in the first month in which it occurs.
 
+#include "RegistriesBookkeeping.h"
+#include "RegistriesFile.h"
 #include "dataset/Table.h"
 #include "db/Connection.h"
-#include "db/DbError.h"
-#include "db/Statement.h"
-#include "db/Transaction.h"
-#include "export/Documents.h"
-#include "export/SectionFrame.h"
-#include "export/TudmGeral.h"
-#include "export/files/RegistriesFile.h"
+#include "export/ExportContext.h"
+#include "export/ExportJournal.h"
+#include "export/Section.h"
 #include "export/format/Formatting.h"
-#include "shell/Tdm.h"
-
-#include <QDate>
-#include <QSet>
+#include "export/format/Normalisers.h"
+#include "shell/SuiteSession.h"
 
 namespace tcepi::exportrun {
 
@@ -24,181 +20,72 @@ using dataset::Table;
 
 namespace {
 
-using registries::File;
-using registries::text;
-
-// The first and last day of the month of a reference MM.YYYY.
-QDate firstDay(const QString& ref) {
-    return QDate(ref.mid(3, 4).toInt(), ref.left(2).toInt(), 1);
-}
-
-QDate lastDay(const QString& ref) {
-    const QDate first = firstDay(ref);
-    return QDate(first.year(), first.month(), first.daysInMonth());
-}
-
-QString cut(const QString& value, int width) {
-    return value.left(width);
+QString text(const Table& table, int row, const char* column) {
+    return table.text(row, QString::fromLatin1(column));
 }
 
 } // namespace
 
-void TudmGeral::ConciliacaoBancaria() {
-    SectionFrame frame(*this, QStringLiteral("ConciliacaoBancaria"), File,
-                       QStringLiteral("7. CONCILIACAOBANCARIA"));
-    auto& connection = m_tdm.Conexao();
-    const QString january = QStringLiteral("01.") + workingYear;
-    const QString ref = sDtFim.mid(4, 7);
+void RegistriesFile::writeBankReconciliation() {
+    Section section(m_journal, QStringLiteral("ConciliacaoBancaria"), BaseName,
+                    QStringLiteral("7. CONCILIACAOBANCARIA"));
+    auto& connection = m_session.yearDatabase();
+    const QString january = QStringLiteral("01.") + m_context.workingYear();
+    const QString ref = m_context.period().bookkeepingReference();
     // January's lines are stored before any later month's; in January itself the month's own save
     // below is that save.
     if (ref != january && connection
                                   .scalar(QStringLiteral("SELECT COALESCE(MAX(ID),0) AS TOT FROM "
                                                          "SAGRES_CONCILIA WHERE REF = ? AND EMPRESA = ?"),
-                                          {january, edEmpresa.toLongLong()})
+                                          {january, m_context.entity()})
                                   .toLongLong() == 0) {
-        GRAVA_ConciliacaoBancaria(january, edEmpresa);
+        storeReconciliationLines(m_context, m_journal, connection, january, m_context.entity());
     }
-    GRAVA_ConciliacaoBancaria(ref, edEmpresa);
-    _lblStatusCaption = QStringLiteral("7. CONCILIACAOBANCARIA");
+    storeReconciliationLines(m_context, m_journal, connection, ref, m_context.entity());
+    m_journal.setCaption(QStringLiteral("7. CONCILIACAOBANCARIA"));
 
     const Table rows = Table::fromQuery(
         connection, QStringLiteral("SELECT * FROM SAGRES_CONCILIA WHERE REF = ? AND EMPRESA = ? ORDER BY ID"),
-        {ref, edEmpresa.toLongLong()});
-    if (!frame.beginRows(rows.rowCount()))
+        {ref, m_context.entity()});
+    if (!section.beginRows(rows.rowCount()))
         return;
     for (int row = 0; row < rows.rowCount(); ++row) {
         const QString conta = text(rows, row, "CONTA");
         const QString banco = text(rows, row, "BANCO");
         if (text(rows, row, "TIPOCONTA") == QLatin1String("X"))
-            frame.error(7, QStringLiteral("CONCILIAÇÃO BANCARIA"), conta,
-                        QStringLiteral("CLASSIF. PI NÃO INFORMADA"),
-                        QStringLiteral("INFORME NO MODULO CONTAS MENU CONTAS CORRENTES, MANUTENCAO"));
-        XmlElement record = auxRoot().child(QStringLiteral("ConciliacaoBancaria"));
+            section.error(7, QStringLiteral("CONCILIAÇÃO BANCARIA"), conta,
+                          QStringLiteral("CLASSIF. PI NÃO INFORMADA"),
+                          QStringLiteral("INFORME NO MODULO CONTAS MENU CONTAS CORRENTES, MANUTENCAO"));
+        XmlElement record = addRecord(QStringLiteral("ConciliacaoBancaria"));
         record.text(QStringLiteral("codigoBanco"), banco);
         record.text(QStringLiteral("codigoAgencia"), text(rows, row, "AGENCIA"));
         record.text(QStringLiteral("numeroContBancaria"), conta);
-        record.text(QStringLiteral("tipoContBancaria"), FormataCodigo(banco, 3) == QLatin1String("000")
+        record.text(QStringLiteral("tipoContBancaria"), formatCode(banco, 3) == QLatin1String("000")
                                                             ? QStringLiteral("0")
                                                             : text(rows, row, "TIPOCONTA"));
-        record.text(QStringLiteral("numeroSequencial"), FormataCodigo(text(rows, row, "ID"), 8));
+        record.text(QStringLiteral("numeroSequencial"), formatCode(text(rows, row, "ID"), 8));
         record.text(QStringLiteral("tipoConcBancaria"), text(rows, row, "TIPOCONCILIA"));
-        record.text(
-            QStringLiteral("descricaoSobrValoConciliado"),
-            ComplementaHistorico(LimpaTexto(TiraQuebraLinha(text(rows, row, "DESCRICAO"))), 50).left(50));
+        record.text(QStringLiteral("descricaoSobrValoConciliado"),
+                    completeHistory(cleanText(withoutLineBreaks(text(rows, row, "DESCRICAO"))), 50).left(50));
         record.text(QStringLiteral("dataFatoConciliado"),
-                    FormataData(rows.value(row, QStringLiteral("DATAFATO"))));
+                    formatDate(rows.value(row, QStringLiteral("DATAFATO"))));
         record.text(QStringLiteral("numeroChequeDocumento"), text(rows, row, "CHEQUE"));
         record.text(QStringLiteral("numeroDocDebiAutomatico"), text(rows, row, "DOC"));
         const db::Decimal valor = db::variantToDecimal(rows.value(row, QStringLiteral("VALOR")));
-        record.text(QStringLiteral("valorConciliado"), CompletaTexto(FormataValor(valor, 16), 16));
-        frame.recordWritten();
+        record.text(QStringLiteral("valorConciliado"), padRight(formatAmount(valor, 16), 16));
+        section.recordWritten();
     }
-    frame.finish();
+    section.finish();
 }
 
-void TudmGeral::GRAVA_ConciliacaoBancaria(const QString& REF, const QString& EMPRESA) {
-    auto& connection = m_tdm.Conexao();
-    // The sequence must stay ahead of the numbers already used (rows copied from another
-    // database keep theirs).
-    const qint64 current =
-        connection
-            .scalar(QStringLiteral(
-                "SELECT CAST(GEN_ID(GEN_SAGRES_CONCILIA_ID, 0)AS INTEGER) AS COD FROM RDB$DATABASE"))
-            .toLongLong();
-    const qint64 highest =
-        connection.scalar(QStringLiteral("SELECT COALESCE(MAX(ID),0) AS COD FROM SAGRES_CONCILIA"))
-            .toLongLong();
-    if (current < highest)
-        connection.execute(QStringLiteral("ALTER SEQUENCE GEN_SAGRES_CONCILIA_ID RESTART WITH ") +
-                           QString::number(highest));
-
-    const QString groupFilter = monthCode().toInt() >= 13 ? QStringLiteral(" AND (A.GRUPO = 0) ") : QString();
-    const QDate last = lastDay(REF);
-    const QString d = last.toString(QStringLiteral("dd.MM.yyyy"));
-    _lblStatusCaption = QStringLiteral("7. GRAVANDO ... CONCILIACAOBANCARIA");
-
-    const Table rows = Table::fromQuery(
-        connection,
-        QStringLiteral("SELECT DISTINCT CASE WHEN SUBSTRING(B.BALCO FROM 1 FOR 4) = '3111' THEN '000' ELSE "
-                       "B.BANCO END AS BANCO, "
-                       "CASE WHEN SUBSTRING(B.BALCO FROM 1 FOR 4) = '3111' THEN '000000' ELSE B.AGENCIA END "
-                       "AS AGENCIA, CASE WHEN "
-                       "SUBSTRING(B.BALCO FROM 1 FOR 4) = '3111' THEN '000000000000' ELSE A.CONTA END AS "
-                       "CONTA, CASE WHEN "
-                       "SUBSTRING(B.BALCO FROM 1 FOR 4) = '3111' THEN '0' ELSE COALESCE(B.CLASSPI, 'X') END "
-                       "AS CLASSPI, CASE "
-                       "A.GRUPO WHEN 0 THEN '1' WHEN 1 THEN '2' WHEN 2 THEN '5' WHEN 3 THEN '3' WHEN 4 THEN "
-                       "'4' END AS GRUPO, "
-                       "A.NOME, COALESCE(A.DTLAN, '") +
-            d +
-            QStringLiteral("') AS DTLAN, A.CHEQN, (COALESCE(A.CREDI,0)+COALESCE(A.DEBIT,0)) AS VALOR, "
-                           "CAST(COALESCE(A.SALDO,0) AS NUMERIC(14,2)) AS SALDO FROM CONCILIA('") +
-            d +
-            QStringLiteral("') A  INNER JOIN DESCON B ON B.CONTA = A.CONTA WHERE      (A.GRUPO <= 4)  AND "
-                           "(B.DT_INSERIR_PIAUI <= '") +
-            d + QStringLiteral("') ") + groupFilter + filtroEmpresa(QStringLiteral("B.EMPRESA")) +
-            QStringLiteral(" ORDER BY A.CONTA, A.DTLAN, A.GRUPO DESC"));
-
-    if (!rows.isEmpty()) {
-        ARQUIVOEXPORTAR = true;
-        OnProgresso1(false, false, rows.rowCount());
-    }
-    // The month's old lines go only when the new ones are stored: one transaction for both.
-    try {
-        db::Transaction transaction(connection);
-        connection.execute(QStringLiteral("DELETE FROM SAGRES_CONCILIA WHERE REF = ?"), {REF});
-        db::Statement insert(
-            connection,
-            QStringLiteral(
-                "INSERT INTO SAGRES_CONCILIA (ID, EMPRESA, REF, BANCO, AGENCIA, CONTA, TIPOCONTA, "
-                "TIPOCONCILIA, DESCRICAO, DATAFATO, CHEQUE, DOC, VALOR, SALDO) VALUES (:ID, :EMPRESA, :REF, "
-                ":BANCO, :AGENCIA, :CONTA, :TIPOCONTA, :TIPOCONCILIA, :DESCRICAO, :DATAFATO, :CHEQUE, :DOC, "
-                ":VALOR, :SALDO)"));
-        for (int row = 0; row < rows.rowCount(); ++row) {
-            const QString grupo = text(rows, row, "GRUPO");
-            insert.bind(QStringLiteral("ID"),
-                        connection.nextSequenceValue(QStringLiteral("GEN_SAGRES_CONCILIA_ID")));
-            insert.bind(QStringLiteral("EMPRESA"), EMPRESA.toLongLong());
-            insert.bind(QStringLiteral("REF"), REF);
-            insert.bind(QStringLiteral("BANCO"), cut(FormataCodigo(text(rows, row, "BANCO"), 3), 3));
-            insert.bind(QStringLiteral("AGENCIA"),
-                        cut(FormataCodigo(FormataAgencia(text(rows, row, "AGENCIA")), 6), 6));
-            insert.bind(QStringLiteral("CONTA"),
-                        cut(FormataCodigo(FormataConta(text(rows, row, "CONTA")), 12), 12));
-            insert.bind(QStringLiteral("TIPOCONTA"), cut(text(rows, row, "CLASSPI"), 10));
-            insert.bind(QStringLiteral("TIPOCONCILIA"), cut(grupo, 10));
-            insert.bind(QStringLiteral("DESCRICAO"), cut(LimpaTexto(text(rows, row, "NOME")), 80));
-            insert.bind(QStringLiteral("DATAFATO"), grupo == QLatin1String("1") ? last : firstDay(REF));
-            insert.bind(QStringLiteral("CHEQUE"),
-                        cut(FormataCodigo(SoNumeros(text(rows, row, "CHEQN")), 6), 10));
-            insert.bind(QStringLiteral("DOC"), QStringLiteral("00000000000"));
-            const db::Decimal valor =
-                db::variantToDecimal(rows.value(row, QStringLiteral("VALOR"))).rounded(2);
-            // The suite keeps these columns in floating point; the engine converts the exact
-            // amount, and the read back takes its shortest form, so no cent moves.
-            insert.bind(QStringLiteral("VALOR"), QVariant::fromValue(valor));
-            insert.bind(QStringLiteral("SALDO"), QVariant::fromValue(db::Decimal()));
-            insert.execute();
-            OnProgresso1(false, true, 0);
-        }
-        transaction.commit();
-    } catch (const db::DbError& error) {
-        // The month keeps its earlier lines; the file then holds those, and the list says why.
-        ESCREVE_ERRO(7, QStringLiteral("CONCILIAÇÃO BANCARIA"), REF,
-                     QStringLiteral("NÃO FOI POSSÍVEL GRAVAR A CONCILIAÇÃO BANCÁRIA DE ") + REF +
-                         QStringLiteral(": ") + error.message(),
-                     QStringLiteral("VERIFIQUE A BASE DE DADOS E GERE NOVAMENTE OS ARQUIVOS"));
-    }
-}
-
-void TudmGeral::Fornecedores() {
-    SectionFrame frame(*this, QStringLiteral("Fornecedor"), File, QStringLiteral("10. FORNECEDORES"));
-    auto& connection = m_tdm.Conexao();
-    const QString january = QStringLiteral("01.") + workingYear;
-    const QString ref = sDtFim.mid(4, 7);
-    if (startMonth() == QLatin1String("01"))
+void RegistriesFile::writeCreditors() {
+    Section section(m_journal, QStringLiteral("Fornecedor"), BaseName, QStringLiteral("10. FORNECEDORES"));
+    auto& connection = m_session.yearDatabase();
+    const QString january = QStringLiteral("01.") + m_context.workingYear();
+    const QString ref = m_context.period().bookkeepingReference();
+    if (m_context.period().calendarMonthCode() == QLatin1String("01"))
         connection.execute(QStringLiteral("DELETE FROM SAGRES_FORNECEDOR"));
-    checkSupplierRegistry(frame);
+    checkSupplierRegistry(section);
     // January's creditors are marked before any later month's; in January itself the month's own
     // save below is that save.
     if (ref != january &&
@@ -206,18 +93,18 @@ void TudmGeral::Fornecedores() {
                 .scalar(QStringLiteral("SELECT count(*) AS TOT FROM SAGRES_FORNECEDOR WHERE REF = ?"),
                         {january})
                 .toLongLong() == 0) {
-        GRAVA_Fornecedores(january, frame);
+        storeCreditors(m_context, m_journal, section, connection, january);
     }
-    GRAVA_Fornecedores(ref, frame);
-    _lblStatusCaption = QStringLiteral("10. FORNECEDORES");
+    storeCreditors(m_context, m_journal, section, connection, ref);
+    m_journal.setCaption(QStringLiteral("10. FORNECEDORES"));
 
     const Table rows =
         Table::fromQuery(connection, QStringLiteral("SELECT * FROM SAGRES_FORNECEDOR WHERE REF = ?"), {ref});
-    if (!frame.beginRows(rows.rowCount()))
+    if (!section.beginRows(rows.rowCount()))
         return;
     for (int row = 0; row < rows.rowCount(); ++row) {
-        XmlElement record = auxRoot().child(QStringLiteral("Fornecedor"));
-        record.text(QStringLiteral("cpfCnpjCredor"), VALIDA_CPF_CNPJ(text(rows, row, "CPFCNPJ")));
+        XmlElement record = addRecord(QStringLiteral("Fornecedor"));
+        record.text(QStringLiteral("cpfCnpjCredor"), courtDocument(text(rows, row, "CPFCNPJ")));
         record.text(QStringLiteral("nomeDenoOuRazaJuridica"), text(rows, row, "NOME"));
         XmlElement address = record.child(QStringLiteral("endereco"));
         address.text(QStringLiteral("gen:logradouro"), text(rows, row, "ENDERECO"));
@@ -230,19 +117,19 @@ void TudmGeral::Fornecedores() {
         address.text(QStringLiteral("gen:telefoneFixo"), text(rows, row, "FONE"));
         address.text(QStringLiteral("gen:telefoneCelular"), text(rows, row, "FONE"));
         record.text(QStringLiteral("tipoCredor"), text(rows, row, "TIPO"));
-        frame.recordWritten();
+        section.recordWritten();
     }
-    frame.finish();
+    section.finish();
 }
 
 // The supplier registry as a whole, whatever the month: every entity a supplier too, no document
 // registered twice.
-void TudmGeral::checkSupplierRegistry(SectionFrame& frame) {
-    auto& connection = m_tdm.Conexao();
-    _lblStatusCaption = QStringLiteral("10. GRAVANDO ... FORNECEDORES");
+void RegistriesFile::checkSupplierRegistry(Section& section) {
+    auto& connection = m_session.yearDatabase();
+    m_journal.setCaption(QStringLiteral("10. GRAVANDO ... FORNECEDORES"));
     const QString tipo = QStringLiteral("FORNECEDORES");
     auto error = [&](const QString& id, const QString& erro, const QString& solution) {
-        frame.error(10, tipo, id, erro, solution);
+        section.error(10, tipo, id, erro, solution);
     };
 
     const Table entities = Table::fromQuery(
@@ -269,153 +156,6 @@ void TudmGeral::checkSupplierRegistry(SectionFrame& frame) {
     for (int row = 0; row < duplicates.rowCount(); ++row) {
         error(text(duplicates, row, "INSMF"), QStringLiteral("FORNECEDOR EM DUPLICIDADE"),
               QStringLiteral("INFORME NESSE MESMO MÓDULO EM UTILITÁRIOS > ACERTA CADASTRO DUPLICADOS"));
-    }
-}
-
-void TudmGeral::GRAVA_Fornecedores(const QString& REF, SectionFrame& frame) {
-    auto& connection = m_tdm.Conexao();
-    _lblStatusCaption = QStringLiteral("10. GRAVANDO ... FORNECEDORES");
-    const QString tipo = QStringLiteral("FORNECEDORES");
-    const QString solucao =
-        QStringLiteral("INFORME NO MODULO CONTAS MENU CADASTROS AUXILIARES, 3-FORNECEDORES");
-    auto error = [&](const QString& id, const QString& erro, const QString& solution) {
-        frame.error(10, tipo, id, erro, solution);
-    };
-
-    const QString columns = QStringLiteral("SELECT DISTINCT A.INSMF, A.NOME, A.CODIF, A.ENDER, A.NUMERO, "
-                                           "A.BAIRRO, A.CEP, A.TELEF, COALESCE(A.CEPCI, "
-                                           "(SELECT FIRST 1 CADCLI.CID FROM CADCLI)) AS CEPCI, "
-                                           "COALESCE(A.UF, (SELECT FIRST 1 CADCLI.EST FROM CADCLI)) "
-                                           "AS UF FROM DESFOR A ");
-    // A payroll commitment does not make its supplier a creditor unless the supplier is a person
-    // or a company with a document (types 01 and 02): the test is on the commitment itself.
-    const QString payroll = QStringLiteral(
-        "AND (NOT EXISTS( SELECT 1 FROM DESPES INNER JOIN DESDIS ON DESDIS.FICHA = DESPES.FICHA WHERE "
-        "(DESPES.PKEMP = "
-        "E.PKEMP) AND (DESPES.VADEM <> 0) AND ((DESDIS.EXTRA = 'N') OR (DESDIS.BALCO LIKE '3211%')) AND "
-        "(((DESPES.CATEGORIA = '3') AND (DESPES.GRUPO = '1') AND (DESPES.ELEMENTO IN "
-        "('01','03','04','05','10','11','16','92'))) OR ((DESPES.CATEGORIA = '3') AND (DESPES.GRUPO = '3') "
-        "AND "
-        "(DESPES.ELEMENTO IN ('18','46','48'))) OR ((SUBSTRING(DESPES.CATEC_ANT FROM 1 FOR 1) = '3') AND "
-        "(SUBSTRING(DESPES.CATEC_ANT FROM 3 FOR 1) = '1') AND (SUBSTRING(DESPES.CATEC_ANT FROM 8 FOR 2) IN "
-        "('01','03','04','05','10','11','16','92'))) OR ((SUBSTRING(DESPES.CATEC_ANT FROM 1 FOR 1) = '3') "
-        "AND "
-        "(SUBSTRING(DESPES.CATEC_ANT FROM 3 FOR 1) = '3') AND (SUBSTRING(DESPES.CATEC_ANT FROM 8 FOR 2) IN "
-        "('18','46','48'))))) OR (A.CODTIP in ('01','02'))) ");
-    QString sql =
-        columns +
-        QStringLiteral("INNER JOIN DESPES E ON E.CODIF = A.CODIF INNER JOIN DESDIS D ON D.FICHA = E.FICHA "
-                       "WHERE (E.DATAE <= ") +
-        sDtFim + QStringLiteral(") AND ((D.EXTRA = 'N') OR (D.BALCO LIKE '3211%')) AND (E.VADEM <> 0) ") +
-        payroll + filtroEmpresa(QStringLiteral("D.EMPRESA")) + QStringLiteral(" UNION ") + columns +
-        QStringLiteral(" INNER JOIN CONDIA_TCE E ON E.FORN_IDENT = A.AUDESP_NUMERO WHERE (E.DATAE >= ") +
-        sDtIni + QStringLiteral(") AND (E.DATAE <= ") + sDtFim +
-        QStringLiteral(")  AND ((NOT A.INSMF IS NULL) and (A.INSMF <> '')) ") +
-        filtroEmpresa(QStringLiteral("E.UG"));
-    if (startMonth() == QLatin1String("01")) {
-        sql += QStringLiteral(" UNION SELECT DISTINCT '00.000.000/0000-00' AS INSMF, 'FOLHA DE PAGAMENTO' AS "
-                              "NOME, 0 AS CODIF, "
-                              "COALESCE(P.ENDERECO,'SEM ENDERECO') AS ENDER, '000' AS NUMERO, "
-                              "COALESCE(P.BAIRRO,'SEM BAIRRO') AS "
-                              "BAIRRO, COALESCE(P.CEP,'00000000') AS CEP, COALESCE(P.FONE,'0000-0000') AS "
-                              "TELEF, (SELECT FIRST "
-                              "1 CADCLI.CID FROM CADCLI) AS CEPCI, (SELECT FIRST 1 CADCLI.EST FROM CADCLI) "
-                              "AS UF FROM TABEMPRESA "
-                              "P WHERE P.EMPRESA = ") +
-               edEmpresa;
-    }
-    const Table rows = Table::fromQuery(connection, sql);
-    if (!rows.isEmpty()) {
-        ARQUIVOEXPORTAR = true;
-        OnProgresso1(false, false, rows.rowCount());
-    }
-
-    // The month's creditors are replaced in one transaction: a failure keeps the old ones.
-    try {
-        db::Transaction transaction(connection);
-        connection.execute(QStringLiteral("DELETE FROM SAGRES_FORNECEDOR WHERE REF = ?"), {REF});
-        // Creditors of other months, held in memory: each is sent once in the year.
-        QSet<QString> sent;
-        const Table stored = Table::fromQuery(connection, QStringLiteral("SELECT * FROM SAGRES_FORNECEDOR"));
-        for (int row = 0; row < stored.rowCount(); ++row)
-            sent.insert(text(stored, row, "CPFCNPJ"));
-        db::Statement insert(
-            connection,
-            QStringLiteral("INSERT INTO SAGRES_FORNECEDOR (CPFCNPJ, REF, NOME, ENDERECO, NUMERO, BAIRRO, "
-                           "CEP, FONE, TIPO, UF, CIDADE) VALUES (:CPFCNPJ, :REF, :NOME, :ENDERECO, "
-                           ":NUMERO, :BAIRRO, :CEP, :FONE, :TIPO, :UF, :CIDADE)"));
-        for (int row = 0; row < rows.rowCount(); ++row) {
-            const QString insmf = text(rows, row, "INSMF");
-            const QString nome = text(rows, row, "NOME");
-            const QString codif = text(rows, row, "CODIF");
-            const bool payrollCreditor = codif == QLatin1String("0");
-            if (insmf.isEmpty())
-                error(codif, QStringLiteral("CPF/CNPJ DO FORNECEDOR INVALIDO"), solucao);
-            else if (nome.isEmpty())
-                error(codif, QStringLiteral("NOME DO FORNECEDOR INVALIDO"), solucao);
-            else if (insmf.size() < 14)
-                error(codif, QStringLiteral("CPF/CNPJ DO FORNECEDOR INVALIDO"), solucao);
-
-            const QString placeId = payrollCreditor ? QStringLiteral("FOLHA (INTERNO)") : codif;
-            const QString placeSolution =
-                payrollCreditor
-                    ? QStringLiteral(
-                          "*INFORME NO MODULO CONTAS MENU PARAMETROS 5-SISTEMA >> 2-INFORMAÇÕES DA ENTIDADE")
-                    : solucao;
-            if (text(rows, row, "CEPCI").isEmpty())
-                error(placeId, QStringLiteral("CIDADE DO FORNECEDOR INVALIDO"), placeSolution);
-            if (text(rows, row, "UF").isEmpty())
-                error(placeId, QStringLiteral("UF DO FORNECEDOR INVALIDO"), placeSolution);
-
-            QString type = insmf.size() == 14 ? QStringLiteral("1") : QStringLiteral("2");
-            if (!payrollCreditor) {
-                const QString document = insmf.trimmed();
-                if ((type == QLatin1String("1") && !isValidCpf(document)) ||
-                    (type == QLatin1String("2") && insmf.size() == 18 && !isValidCnpj(document)))
-                    error(codif, QStringLiteral("CPF/CNPJ DO FORNECEDOR INVALIDO"), solucao);
-            }
-            QString identification;
-            if (!LimpaTexto(insmf).isEmpty()) {
-                identification = FormataCodigo(insmf, type == QLatin1String("1") ? 11 : 14);
-            } else {
-                identification = FormataCodigo(LimpaTexto(codif), 14);
-                type = QStringLiteral("3");
-            }
-            auto orElse = [](const QString& value, const char* fallback) {
-                return value.isEmpty() ? QString::fromLatin1(fallback) : value;
-            };
-            const QString address = orElse(LimpaTexto(text(rows, row, "ENDER")), "NAO INFORMADO");
-            const QString number = orElse(SoNumeros(text(rows, row, "NUMERO")), "0");
-            const QString district = orElse(LimpaTexto(text(rows, row, "BAIRRO")), "NAO INFORMADO");
-            const QString zip = orElse(SoNumeros(text(rows, row, "CEP")), "00000000");
-            const QString phone = orElse(LimpaTexto(text(rows, row, "TELEF")), "NAO INFORMADO");
-            if (!nome.trimmed().isEmpty() && nome.size() < 10)
-                error(codif, QStringLiteral("NOME DO FORNECEDOR INVALIDO, DEVE TER NO MINIMO 10 CARACTERES"),
-                      solucao);
-
-            if (!sent.contains(identification)) {
-                insert.bind(QStringLiteral("CPFCNPJ"), cut(identification, 20));
-                insert.bind(QStringLiteral("REF"), REF);
-                insert.bind(QStringLiteral("NOME"), cut(LimpaTexto(nome), 80));
-                insert.bind(QStringLiteral("ENDERECO"), cut(address, 120));
-                insert.bind(QStringLiteral("NUMERO"), cut(number, 10));
-                insert.bind(QStringLiteral("BAIRRO"), cut(district, 80));
-                insert.bind(QStringLiteral("CEP"), cut(zip, 10));
-                insert.bind(QStringLiteral("FONE"), cut(phone, 30));
-                insert.bind(QStringLiteral("TIPO"), type);
-                insert.bind(QStringLiteral("UF"), cut(LimpaTexto(text(rows, row, "UF")), 2));
-                insert.bind(QStringLiteral("CIDADE"), cut(LimpaTexto(text(rows, row, "CEPCI")), 80));
-                insert.execute();
-                sent.insert(identification);
-            }
-            OnProgresso1(false, true, 0);
-        }
-        transaction.commit();
-    } catch (const db::DbError& failure) {
-        error(REF,
-              QStringLiteral("NÃO FOI POSSÍVEL GRAVAR OS FORNECEDORES DE ") + REF + QStringLiteral(": ") +
-                  failure.message(),
-              QStringLiteral("VERIFIQUE A BASE DE DADOS E GERE NOVAMENTE OS ARQUIVOS"));
     }
 }
 

@@ -1,19 +1,59 @@
 #pragma once
 
-// What the sections of CadastrosAuxiliares.xml share across the files that write them.
-
-#include "dataset/Table.h"
+#include "export/files/XmlTree.h"
 
 #include <QString>
+#include <memory>
+#include <optional>
 
-namespace tcepi::exportrun::registries {
-
-// The file name the status list shows for every section.
-inline const QString File = QStringLiteral("CadastrosAuxiliares");
-
-// Texts of a row: "" for NULL, as the suite's datasets read them.
-inline QString text(const dataset::Table& table, int row, const char* column) {
-    return table.text(row, QString::fromLatin1(column));
+namespace tcepi::shell {
+class SuiteSession;
 }
 
-} // namespace tcepi::exportrun::registries
+namespace tcepi::exportrun {
+
+class ExportContext;
+class ExportJournal;
+class Section;
+
+// CadastrosAuxiliares.xml: the court's auxiliary registries of the month (budget laws, budget
+// units, programmes, actions, bank accounts, decrees, bank reconciliation, creditors, political
+// agents, authorizing officers and unit managers), built as a document tree and saved whole at
+// the end. The closing months send the bank reconciliation only.
+class RegistriesFile {
+public:
+    // The file name without its extension, as the status list shows it.
+    static const QString BaseName;
+
+    RegistriesFile(const ExportContext& context, ExportJournal& journal, shell::SuiteSession& session);
+
+    // Builds the file and saves it in the context's month folder. A section that fails or a
+    // Cancel leaves no file behind: an older file of the folder stays as it was.
+    void write();
+
+private:
+    void writeBudget();
+    void writeBudgetUnits();
+    void writePrograms();
+    void writeActions();
+    void writeBankAccounts();
+    void writeDecrees();
+    void writeBankReconciliation();
+    void writeCreditors();
+    void writePoliticalAgents();
+    void writeAuthorizingOfficers();
+    void writeUnitManagers();
+    // The supplier registry as a whole, whatever the month: every entity a supplier too, no
+    // document registered twice.
+    void checkSupplierRegistry(Section& section);
+
+    XmlElement addRecord(const QString& kind);
+
+    const ExportContext& m_context;
+    ExportJournal& m_journal;
+    shell::SuiteSession& m_session;
+    std::unique_ptr<XmlTree> m_tree;
+    std::optional<XmlElement> m_root;
+};
+
+} // namespace tcepi::exportrun

@@ -60,7 +60,7 @@ QDate toDate(const QVariant& value) {
 
 } // namespace
 
-QString SoNumeros(const QString& s) {
+QString digitsOnly(const QString& s) {
     QString digits;
     digits.reserve(s.size());
     for (const QChar c : s) {
@@ -70,18 +70,18 @@ QString SoNumeros(const QString& s) {
     return digits;
 }
 
-QString ZerosEsquerda(const QString& s, int n) {
+QString zeroPadLeft(const QString& s, int n) {
     return s.rightJustified(n, u'0');
 }
 
-QString TiraQuebraLinha(const QString& s) {
+QString withoutLineBreaks(const QString& s) {
     QString result = s;
     result.remove(u'\n');
     result.remove(u'\r');
     return result;
 }
 
-QString TiraAcentos(const QString& s) {
+QString withoutAccents(const QString& s) {
     QString result = s;
     for (QChar& c : result) {
         for (std::size_t i = 0; i + 1 < std::size(AccentedLetters); ++i) {
@@ -94,7 +94,7 @@ QString TiraAcentos(const QString& s) {
     return result;
 }
 
-QString LimpaTexto(const QString& s) {
+QString cleanText(const QString& s) {
     QString text = s;
     for (const char16_t c : {u'\'', u'"', u'\\', u'/', u'\r'})
         text.replace(c, u' ');
@@ -103,96 +103,96 @@ QString LimpaTexto(const QString& s) {
     // One pass, left to right: the collector's texts have always been cleaned this way, so three
     // blanks become two and four become two.
     text.replace(QStringLiteral("  "), QStringLiteral(" "));
-    text = TiraAcentos(text);
+    text = withoutAccents(text);
     text = text.toUpper();
     return trimBlanks(text);
 }
 
-QString FormataCodigo(const QString& s, int n) {
+QString formatCode(const QString& s, int n) {
     QString code = s;
     code.remove(u'.');
-    code = LimpaTexto(code);
+    code = cleanText(code);
     code.remove(u' ');
-    return ZerosEsquerda(code, n);
+    return zeroPadLeft(code, n);
 }
 
-QString FormataNumero(const QString& s, int n) {
+QString formatNumber(const QString& s, int n) {
     // Dropping the leading zeros of the digits is reading them as an integer and writing it
     // back, without the limit of a machine integer for a long run of digits.
-    QString digits = SoNumeros(s);
+    QString digits = digitsOnly(s);
     qsizetype firstSignificant = 0;
     while (firstSignificant < digits.size() - 1 && digits[firstSignificant] == u'0')
         ++firstSignificant;
     digits.remove(0, firstSignificant);
     if (digits.isEmpty())
         digits = QStringLiteral("0");
-    return FormataCodigo(digits, n);
+    return formatCode(digits, n);
 }
 
-QString FormataValor(const QString& s, int n) {
-    // The point is the decimal separator that ValorFixo writes, so it stays; a comma (an amount
+QString formatAmount(const QString& s, int n) {
+    // The point is the decimal separator that fixedDecimals writes, so it stays; a comma (an amount
     // typed with the regional separator) becomes one. The minus sign drops: the court takes
     // amounts without sign.
-    QString value = LimpaTexto(s);
+    QString value = cleanText(s);
     value.remove(u' ');
     value.replace(u',', u'.');
     value.remove(u'-');
-    return ZerosEsquerda(value, n);
+    return zeroPadLeft(value, n);
 }
 
-QString FormataValor(const db::Decimal& v, int n) {
-    // What the text form does to ValorFixo(v, 2), without its clean-up passes: an exact number has
+QString formatAmount(const db::Decimal& v, int n) {
+    // What the text form does to fixedDecimals(v, 2), without its clean-up passes: an exact number has
     // nothing to clean but the sign, and rounding half away from zero is the same on both sides.
-    return ZerosEsquerda(v.abs().toString(2), n);
+    return zeroPadLeft(v.abs().toString(2), n);
 }
 
-QString ValorFixo(const db::Decimal& x, int decimals) {
+QString fixedDecimals(const db::Decimal& x, int decimals) {
     return x.toString(decimals);
 }
 
-db::Decimal Arredonda(const db::Decimal& x, int n) {
+db::Decimal roundHalfAway(const db::Decimal& x, int n) {
     return x.rounded(n);
 }
 
-QString FormataData(const QDate& d) {
+QString formatDate(const QDate& d) {
     return (d.isValid() ? d : ZeroDate).toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-QString FormataData(const QVariant& d) {
-    return FormataData(toDate(d));
+QString formatDate(const QVariant& d) {
+    return formatDate(toDate(d));
 }
 
-bool DataValida(const QDate& d) {
+bool isDateSet(const QDate& d) {
     return d.isValid() && d.year() >= 1 && d.year() <= 9999 && d != ZeroDate;
 }
 
-bool DataValida(const QVariant& d) {
-    return DataValida(toDate(d));
+bool isDateSet(const QVariant& d) {
+    return isDateSet(toDate(d));
 }
 
-QString CompletaTexto(const QString& s, int n) {
+QString padRight(const QString& s, int n) {
     if (n <= 0)
         return {};
     return s.left(n).leftJustified(n, u' ');
 }
 
-QString ComplementaHistorico(const QString& s, int n) {
+QString completeHistory(const QString& s, int n) {
     if (s.size() > n)
         return s;
     return s +
            QStringLiteral(" COMPLEMENTO DE HISTORICO - COMPLEMENTO DE HISTORICO - COMPLEMENTO DE HISTORICO ");
 }
 
-QString FormataConta(const QString& s) {
+QString formatBankAccount(const QString& s) {
     // The suite keeps the account and its check digit in one field, the digit last; a trailing
     // blank means no check digit was typed, and then there is no account number to send.
     if (s.isEmpty() || s.back() == u' ')
         return {};
-    return SoNumeros(s.chopped(1)) + QString(s.back()).toUpper();
+    return digitsOnly(s.chopped(1)) + QString(s.back()).toUpper();
 }
 
-QString FormataAgencia(const QString& s) {
-    return ZerosEsquerda(SoNumeros(s).left(4), 5);
+QString formatAgency(const QString& s) {
+    return zeroPadLeft(digitsOnly(s).left(4), 5);
 }
 
 } // namespace tcepi::format

@@ -15,72 +15,72 @@
 namespace tcepi::format {
 
 // The ASCII digits of s, in order (CPF, CNPJ, bank numbers typed with punctuation).
-QString SoNumeros(const QString& s);
+QString digitsOnly(const QString& s);
 
 // s with "0" in front up to n characters; a longer s is kept whole.
-QString ZerosEsquerda(const QString& s, int n);
+QString zeroPadLeft(const QString& s, int n);
 
 // s without line feeds and carriage returns, for fields that must stay on one line.
-QString TiraQuebraLinha(const QString& s);
+QString withoutLineBreaks(const QString& s);
 
 // Folds the accented vowels, c cedilla, n tilde and y acute/diaeresis to their plain letter,
 // character by character and keeping case; every other character is kept.
-QString TiraAcentos(const QString& s);
+QString withoutAccents(const QString& s);
 
 // The cleaned free text the collector accepts: quotes, backslash, slash and carriage returns
 // become blanks (line feeds stay); character 31, hyphens and stray accent marks go; each pair of
 // blanks becomes one in a single pass; accents folded; upper case; trimmed.
-QString LimpaTexto(const QString& s);
+QString cleanText(const QString& s);
 
 // A code for the court: dots and blanks removed, text cleaned, zeros in front up to n characters
 // (never cut).
-QString FormataCodigo(const QString& s, int n);
+QString formatCode(const QString& s, int n);
 
 // A number typed as text (a licitation number "00a12"): its digits as an integer without leading
 // zeros ("0" when there are none), then written as a code of n characters.
-QString FormataNumero(const QString& s, int n);
+QString formatNumber(const QString& s, int n);
 
-// An amount for the court from the text ValorFixo wrote: the absolute value with "." as decimal
+// An amount for the court from the text fixedDecimals wrote: the absolute value with "." as decimal
 // separator (a "," is turned into one), zeros in front up to n characters.
-QString FormataValor(const QString& s, int n);
-// The usual way amounts are written: FormataValor(ValorFixo(v, 2), n).
-QString FormataValor(const db::Decimal& v, int n);
+QString formatAmount(const QString& s, int n);
+// The usual way amounts are written: formatAmount(fixedDecimals(v, 2), n).
+QString formatAmount(const db::Decimal& v, int n);
 
 // x in fixed notation with exactly `decimals` digits after a point, rounded half away from zero,
 // no thousands separator ("-1234.50").
-QString ValorFixo(const db::Decimal& x, int decimals);
+QString fixedDecimals(const db::Decimal& x, int decimals);
 
-// x rounded half away from zero to n decimals: the value ValorFixo(x, n) writes.
-db::Decimal Arredonda(const db::Decimal& x, int n);
+// x rounded half away from zero to n decimals: the value fixedDecimals(x, n) writes.
+db::Decimal roundHalfAway(const db::Decimal& x, int n);
 
 // A date as "YYYY-MM-DD". A date that is not set (a null or invalid QDate) is written as the
-// suite's zero date, "1899-12-30"; writers that must not send it check DataValida first.
-QString FormataData(const QDate& d);
+// suite's zero date, "1899-12-30"; writers that must not send it check isDateSet first.
+QString formatDate(const QDate& d);
 // The same for a column value: null gives the zero date; a QDate or QDateTime gives its date;
 // a text is read as "yyyy-MM-dd", "dd/MM/yyyy" or "dd.MM.yyyy" (a time after the date is
 // ignored), and a text that is none of these counts as not set.
-QString FormataData(const QVariant& d);
+QString formatDate(const QVariant& d);
 
 // True when the date is set and a valid calendar date of the years 1 to 9999. The suite's zero
 // date (1899-12-30) is how the suite holds "no date", so it counts as not set.
-bool DataValida(const QDate& d);
-// The same for a column value, read as FormataData(const QVariant&) reads it.
-bool DataValida(const QVariant& d);
+bool isDateSet(const QDate& d);
+// The same for a column value, read as formatDate(const QVariant&) reads it.
+bool isDateSet(const QVariant& d);
 
 // The first n characters of s, filled with blanks on the right up to n characters.
-QString CompletaTexto(const QString& s, int n);
+QString padRight(const QString& s, int n);
 
 // Histories must reach a minimum length in the court's files: when s has n characters or fewer, a
 // fixed complement is appended; a longer s is returned unchanged.
-QString ComplementaHistorico(const QString& s, int n);
+QString completeHistory(const QString& s, int n);
 
 // A bank account as the court numbers it: the digits of the account without its check digit,
 // followed by the check digit upper-cased ("1234-x" -> "1234X"). Empty when the account ends in a
 // blank (no check digit typed) or is empty.
-QString FormataConta(const QString& s);
+QString formatBankAccount(const QString& s);
 
 // A bank agency as the court numbers it: its first four digits (the check digit drops), with
 // zeros in front up to five characters ("1234-5" -> "01234").
-QString FormataAgencia(const QString& s);
+QString formatAgency(const QString& s);
 
 } // namespace tcepi::format

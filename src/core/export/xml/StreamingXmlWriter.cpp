@@ -1,4 +1,4 @@
-#include "SipXmlSaxBuilder.h"
+#include "StreamingXmlWriter.h"
 
 #include "text/Windows1252.h"
 
@@ -11,32 +11,33 @@ namespace tcepi::exportxml {
 
 namespace {
 
-const QString ClassName = QStringLiteral("TSipXmlSaxBuilder");
+// Users and support staff know the writer's messages by this prefix: it stays as it was.
+const QString MessagePrefix = QStringLiteral("TSipXmlSaxBuilder");
 
-SipXmlError attributeOutOfPlace() {
-    return SipXmlError(
+XmlWriterError attributeOutOfPlace() {
+    return XmlWriterError(
         QStringLiteral("Atributo de tag não pode ser escrito nesse estado, apenas após beginTag."));
 }
 
-QStringView declarationLabel(SipXmlEncoding encoding) {
+QStringView declarationLabel(XmlEncoding encoding) {
     switch (encoding) {
-    case SipXmlEncoding::Utf8:
+    case XmlEncoding::Utf8:
         return u"UTF-8";
-    case SipXmlEncoding::Ansi:
+    case XmlEncoding::Ansi:
         return u"ISO-8859-2";
-    case SipXmlEncoding::Utf16:
+    case XmlEncoding::Utf16:
         break;
     }
     return {};
 }
 
-QByteArrayView byteOrderMark(SipXmlEncoding encoding) {
+QByteArrayView byteOrderMark(XmlEncoding encoding) {
     switch (encoding) {
-    case SipXmlEncoding::Utf8:
+    case XmlEncoding::Utf8:
         return "\xEF\xBB\xBF";
-    case SipXmlEncoding::Utf16:
+    case XmlEncoding::Utf16:
         return "\xFF\xFE";
-    case SipXmlEncoding::Ansi:
+    case XmlEncoding::Ansi:
         break;
     }
     return {};
@@ -44,24 +45,24 @@ QByteArrayView byteOrderMark(SipXmlEncoding encoding) {
 
 } // namespace
 
-TSipXmlSaxBuilder::TSipXmlSaxBuilder(QString fileName)
-    : FFilename(std::move(fileName)), m_text(std::make_unique_for_overwrite<char16_t[]>(BufferChars)) {
+StreamingXmlWriter::StreamingXmlWriter(QString fileName)
+    : m_fileName(std::move(fileName)), m_text(std::make_unique_for_overwrite<char16_t[]>(BufferChars)) {
     // Deep enough for the accounting file without growing.
-    FTagStack.reserve(16);
+    m_tagStack.reserve(16);
 }
 
-TSipXmlSaxBuilder::~TSipXmlSaxBuilder() = default;
+StreamingXmlWriter::~StreamingXmlWriter() = default;
 
-ISipXmlSaxBuilder& TSipXmlSaxBuilder::declaration(SipXmlEncoding encoding) {
+XmlWriter& StreamingXmlWriter::declaration(XmlEncoding encoding) {
     checkWritable();
     // The mark and the bytes already on disk follow the encoding in force when they were written.
-    if (m_file && encoding != FEncoding) {
-        throw SipXmlError(
+    if (m_file && encoding != m_encoding) {
+        throw XmlWriterError(
             QStringLiteral(
                 "%1: a codificação do arquivo \"%2\" não pode mudar depois que parte dele foi gravada.")
-                .arg(ClassName, QDir::toNativeSeparators(FFilename)));
+                .arg(MessagePrefix, QDir::toNativeSeparators(m_fileName)));
     }
-    FEncoding = encoding;
+    m_encoding = encoding;
     const QStringView label = declarationLabel(encoding);
     if (!label.isEmpty()) {
         // No line break after it: the next comment or element start brings its own.
@@ -73,13 +74,13 @@ ISipXmlSaxBuilder& TSipXmlSaxBuilder::declaration(SipXmlEncoding encoding) {
     return *this;
 }
 
-ISipXmlSaxBuilder& TSipXmlSaxBuilder::indent() {
+XmlWriter& StreamingXmlWriter::indent() {
     checkWritable();
-    FIndentStack = 0;
+    m_indent = 0;
     return *this;
 }
 
-ISipXmlSaxBuilder& TSipXmlSaxBuilder::comment(QStringView text) {
+XmlWriter& StreamingXmlWriter::comment(QStringView text) {
     checkWritable();
     write(u"\r\n<!--");
     writeRaw(text);
@@ -88,37 +89,37 @@ ISipXmlSaxBuilder& TSipXmlSaxBuilder::comment(QStringView text) {
     return *this;
 }
 
-ISipXmlSaxBuilder& TSipXmlSaxBuilder::beginTag(QStringView name) {
+XmlWriter& StreamingXmlWriter::beginTag(QStringView name) {
     checkWritable();
-    if (FIndentStack)
+    if (m_indent)
         write(u"\r\n");
     if (m_openTags > 0) {
-        openTag().comConteudo = true;
-        if (FIndentStack) {
-            ++*FIndentStack;
-            writeIndent(*FIndentStack);
+        openTag().hasContent = true;
+        if (m_indent) {
+            ++*m_indent;
+            writeIndent(*m_indent);
         }
     }
     write(u'<');
     writeRaw(name);
     m_heldBackClose = true;
 
-    if (static_cast<std::size_t>(m_openTags) == FTagStack.size())
-        FTagStack.emplace_back();
-    TSipXmlSaxBuilderTagStackItem& item = FTagStack[static_cast<std::size_t>(m_openTags)];
+    if (static_cast<std::size_t>(m_openTags) == m_tagStack.size())
+        m_tagStack.emplace_back();
+    OpenTag& item = m_tagStack[static_cast<std::size_t>(m_openTags)];
     ++m_openTags;
     item.name.resize(0); // keeps the storage of the element last closed at this depth
     item.name.append(name);
-    item.comConteudo = false;
+    item.hasContent = false;
     item.tagValue = false;
     return *this;
 }
 
-ISipXmlSaxBuilder& TSipXmlSaxBuilder::attribute(QStringView name, QStringView value) {
+XmlWriter& StreamingXmlWriter::attribute(QStringView name, QStringView value) {
     checkWritable();
     // With no element open there is no start tag to put it in (the end of the document is a
     // declaration, a comment or an end tag, or nothing at all).
-    if (m_openTags == 0 || openTag().comConteudo)
+    if (m_openTags == 0 || openTag().hasContent)
         throw attributeOutOfPlace();
     // The start tag is the last thing written and its ">" is still held back. Only fixed namespace
     // declarations are passed here, so the value goes out as it is.
@@ -131,33 +132,34 @@ ISipXmlSaxBuilder& TSipXmlSaxBuilder::attribute(QStringView name, QStringView va
     return *this;
 }
 
-ISipXmlSaxBuilder& TSipXmlSaxBuilder::value(QStringView text) {
+XmlWriter& StreamingXmlWriter::value(QStringView text) {
     checkWritable();
     if (m_openTags == 0)
-        throw SipXmlError(QStringLiteral("%1: Não há tag aberta para receber o valor.").arg(ClassName));
+        throw XmlWriterError(
+            QStringLiteral("%1: Não há tag aberta para receber o valor.").arg(MessagePrefix));
     closeHeldBack();
     writeEscapedValue(text);
     // Even an empty text counts: the element is then written "<a></a>", not "<a/>".
-    TSipXmlSaxBuilderTagStackItem& item = openTag();
-    item.comConteudo = true;
+    OpenTag& item = openTag();
+    item.hasContent = true;
     item.tagValue = true;
     return *this;
 }
 
-ISipXmlSaxBuilder& TSipXmlSaxBuilder::endTag(QStringView name) {
+XmlWriter& StreamingXmlWriter::endTag(QStringView name) {
     // The element closed is always the innermost one, under its own name: the callers close what
     // they opened, and a wrong name must not leave the document unbalanced.
     Q_UNUSED(name);
     checkWritable();
     if (m_openTags == 0)
-        throw SipXmlError(
-            QStringLiteral("%1: Não foi possível identificar a última tag aberta.").arg(ClassName));
+        throw XmlWriterError(
+            QStringLiteral("%1: Não foi possível identificar a última tag aberta.").arg(MessagePrefix));
     --m_openTags;
-    const TSipXmlSaxBuilderTagStackItem& item = FTagStack[static_cast<std::size_t>(m_openTags)];
-    if (item.comConteudo) {
-        if (!item.tagValue && FIndentStack) {
+    const OpenTag& item = m_tagStack[static_cast<std::size_t>(m_openTags)];
+    if (item.hasContent) {
+        if (!item.tagValue && m_indent) {
             write(u"\r\n");
-            writeIndent(*FIndentStack);
+            writeIndent(*m_indent);
         }
         write(u"</");
         writeRaw(item.name);
@@ -167,12 +169,12 @@ ISipXmlSaxBuilder& TSipXmlSaxBuilder::endTag(QStringView name) {
         Q_ASSERT(m_heldBackClose);
         writeRaw(u'/');
     }
-    if (FIndentStack && *FIndentStack > 0)
-        --*FIndentStack;
+    if (m_indent && *m_indent > 0)
+        --*m_indent;
     return *this;
 }
 
-void TSipXmlSaxBuilder::save() {
+void StreamingXmlWriter::save() {
     checkWritable();
     closeHeldBack();
     if (!m_file)
@@ -184,33 +186,33 @@ void TSipXmlSaxBuilder::save() {
     m_state = State::Saved;
 }
 
-void TSipXmlSaxBuilder::checkWritable() const {
+void StreamingXmlWriter::checkWritable() const {
     switch (m_state) {
     case State::Writing:
         return;
     case State::Saved:
-        throw SipXmlError(
+        throw XmlWriterError(
             QStringLiteral("%1: o arquivo \"%2\" já foi gravado; este gerador não aceita mais operações.")
-                .arg(ClassName, QDir::toNativeSeparators(FFilename)));
+                .arg(MessagePrefix, QDir::toNativeSeparators(m_fileName)));
     case State::Failed:
         break;
     }
-    throw SipXmlError(
+    throw XmlWriterError(
         QStringLiteral("%1: a gravação do arquivo \"%2\" falhou; este gerador não aceita mais operações.")
-            .arg(ClassName, QDir::toNativeSeparators(FFilename)));
+            .arg(MessagePrefix, QDir::toNativeSeparators(m_fileName)));
 }
 
-void TSipXmlSaxBuilder::write(QStringView text) {
+void StreamingXmlWriter::write(QStringView text) {
     closeHeldBack();
     writeRaw(text);
 }
 
-void TSipXmlSaxBuilder::write(char16_t c) {
+void StreamingXmlWriter::write(char16_t c) {
     closeHeldBack();
     writeRaw(c);
 }
 
-void TSipXmlSaxBuilder::writeRaw(QStringView text) {
+void StreamingXmlWriter::writeRaw(QStringView text) {
     const char16_t* from = text.utf16();
     qsizetype left = text.size();
     while (left > 0) {
@@ -224,13 +226,13 @@ void TSipXmlSaxBuilder::writeRaw(QStringView text) {
     }
 }
 
-void TSipXmlSaxBuilder::writeRaw(char16_t c) {
+void StreamingXmlWriter::writeRaw(char16_t c) {
     if (m_textSize == BufferChars)
         flushText();
     m_text[static_cast<std::size_t>(m_textSize++)] = c;
 }
 
-void TSipXmlSaxBuilder::writeEscapedValue(QStringView text) {
+void StreamingXmlWriter::writeEscapedValue(QStringView text) {
     // Ampersands are dropped, not escaped, as these files have always had them. "<" and ">" are
     // written as entities on purpose: written bare, a history holding "<" made a file that no XML
     // parser accepts. Quotes and every other character go out unchanged.
@@ -250,7 +252,7 @@ void TSipXmlSaxBuilder::writeEscapedValue(QStringView text) {
     writeRaw(text.sliced(runStart));
 }
 
-void TSipXmlSaxBuilder::writeIndent(qsizetype tabs) {
+void StreamingXmlWriter::writeIndent(qsizetype tabs) {
     static constexpr char16_t Tabs[] = u"\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t";
     constexpr qsizetype TabsSize = std::size(Tabs) - 1;
     while (tabs > 0) {
@@ -260,21 +262,21 @@ void TSipXmlSaxBuilder::writeIndent(qsizetype tabs) {
     }
 }
 
-void TSipXmlSaxBuilder::closeHeldBack() {
+void StreamingXmlWriter::closeHeldBack() {
     if (m_heldBackClose) {
         m_heldBackClose = false;
         writeRaw(u'>');
     }
 }
 
-void TSipXmlSaxBuilder::flushText() {
+void StreamingXmlWriter::flushText() {
     if (!m_file)
         startFile();
     const QStringView text(m_text.get(), m_textSize);
     m_textSize = 0;
     if (text.isEmpty())
         return;
-    if (FEncoding == SipXmlEncoding::Ansi) {
+    if (m_encoding == XmlEncoding::Ansi) {
         const QByteArray bytes = text::toWindows1252(text);
         writeBytes(bytes.constData(), bytes.size());
         return;
@@ -285,32 +287,32 @@ void TSipXmlSaxBuilder::flushText() {
     writeBytes(m_bytes.constData(), end - m_bytes.constData());
 }
 
-void TSipXmlSaxBuilder::startFile() {
-    m_file = std::make_unique<QSaveFile>(FFilename);
+void StreamingXmlWriter::startFile() {
+    m_file = std::make_unique<QSaveFile>(m_fileName);
     // Unbuffered: the writes are already whole chunks, another copy would only cost time.
     if (!m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         fail(m_file->errorString());
-    if (FEncoding != SipXmlEncoding::Ansi) {
-        m_encoder = QStringEncoder(FEncoding == SipXmlEncoding::Utf8 ? QStringConverter::Utf8
-                                                                     : QStringConverter::Utf16LE);
+    if (m_encoding != XmlEncoding::Ansi) {
+        m_encoder = QStringEncoder(m_encoding == XmlEncoding::Utf8 ? QStringConverter::Utf8
+                                                                   : QStringConverter::Utf16LE);
         // One spare character for a surrogate half carried over from the previous chunk.
         m_bytes.resize(m_encoder.requiredSpace(BufferChars + 1));
     }
-    const QByteArrayView mark = byteOrderMark(FEncoding);
+    const QByteArrayView mark = byteOrderMark(m_encoding);
     writeBytes(mark.data(), mark.size());
 }
 
-void TSipXmlSaxBuilder::writeBytes(const char* data, qsizetype size) {
+void StreamingXmlWriter::writeBytes(const char* data, qsizetype size) {
     if (size > 0 && m_file->write(data, size) != size)
         fail(m_file->errorString());
 }
 
-void TSipXmlSaxBuilder::fail(const QString& reason) {
+void StreamingXmlWriter::fail(const QString& reason) {
     m_state = State::Failed;
     // Dropping the unfinished file removes its temporary copy; the target was never touched.
     m_file.reset();
-    throw SipXmlError(QStringLiteral("%1: Não foi possível gravar o arquivo \"%2\": %3")
-                          .arg(ClassName, QDir::toNativeSeparators(FFilename), reason));
+    throw XmlWriterError(QStringLiteral("%1: Não foi possível gravar o arquivo \"%2\": %3")
+                             .arg(MessagePrefix, QDir::toNativeSeparators(m_fileName), reason));
 }
 
 } // namespace tcepi::exportxml

@@ -15,9 +15,9 @@ namespace tcepi::exportxml {
 // Every failure of the streaming writer: a call out of order (an attribute after content, a value
 // or an end tag with no element open) or a file that could not be written. Callers only show the
 // text; the attribute and end-tag messages keep the wording support already knows.
-class SipXmlError : public std::runtime_error {
+class XmlWriterError : public std::runtime_error {
 public:
-    explicit SipXmlError(const QString& message)
+    explicit XmlWriterError(const QString& message)
         : std::runtime_error(message.toStdString()), m_message(message) {}
     const QString& message() const { return m_message; }
 
@@ -27,7 +27,7 @@ private:
 
 // The encodings a document can be saved in. Each decides the bytes of the text, the byte-order
 // mark at the start of the file and the label of the XML declaration.
-enum class SipXmlEncoding {
+enum class XmlEncoding {
     // Label "UTF-8"; the file starts with EF BB BF. The encoding of a new writer.
     Utf8,
     // The Windows code page of the workstations (Windows-1252): one byte per character, '?' for a
@@ -40,42 +40,42 @@ enum class SipXmlEncoding {
 };
 
 // Writes one XML file forward only, element by element, without a document tree.
-class ISipXmlSaxBuilder {
+class XmlWriter {
 public:
-    virtual ~ISipXmlSaxBuilder() = default;
+    virtual ~XmlWriter() = default;
 
     // Sets the encoding of the file and writes the XML declaration (nothing for Utf16). The
     // encoding can change only while no part of the file has reached the disk.
-    virtual ISipXmlSaxBuilder& declaration(SipXmlEncoding encoding) = 0;
+    virtual XmlWriter& declaration(XmlEncoding encoding) = 0;
     // From here on every element start stands on a new line, indented by TABs by depth.
-    virtual ISipXmlSaxBuilder& indent() = 0;
+    virtual XmlWriter& indent() = 0;
     // CR LF and "<!--text-->".
-    virtual ISipXmlSaxBuilder& comment(QStringView text) = 0;
+    virtual XmlWriter& comment(QStringView text) = 0;
     // Opens an element inside the innermost open one (or the root when none is open).
-    virtual ISipXmlSaxBuilder& beginTag(QStringView name) = 0;
+    virtual XmlWriter& beginTag(QStringView name) = 0;
     // Adds name="value" to the start tag just written; the value is written unaltered.
-    virtual ISipXmlSaxBuilder& attribute(QStringView name, QStringView value) = 0;
+    virtual XmlWriter& attribute(QStringView name, QStringView value) = 0;
     // Writes the text content of the innermost open element: every "&" dropped, "<" and ">" as
     // "&lt;" and "&gt;", everything else as given.
-    virtual ISipXmlSaxBuilder& value(QStringView text) = 0;
+    virtual XmlWriter& value(QStringView text) = 0;
     // Closes the innermost open element, whatever name is given.
-    virtual ISipXmlSaxBuilder& endTag(QStringView name = {}) = 0;
+    virtual XmlWriter& endTag(QStringView name = {}) = 0;
     // Puts the finished file in place. Nothing is checked for completeness: elements still open
     // stay open in the file.
     virtual void save() = 0;
 };
 
 // One open element.
-struct TSipXmlSaxBuilderTagStackItem {
+struct OpenTag {
     // The name given to beginTag, prefix included ("lan:LancamentoContabil").
     QString name;
     // A child element was begun inside it or a value was written into it.
-    bool comConteudo = false;
+    bool hasContent = false;
     // A value was written into it.
     bool tagValue = false;
 
     // Items are the same element when their names are.
-    bool operator==(const TSipXmlSaxBuilderTagStackItem& other) const { return name == other.name; }
+    bool operator==(const OpenTag& other) const { return name == other.name; }
 };
 
 // The writer of the accounting-entries file, which for a large city's month runs to tens of
@@ -88,25 +88,25 @@ struct TSipXmlSaxBuilderTagStackItem {
 // goes before it, an element without content turns it into "/>"), so that ">" is held back until
 // something else is written.
 //
-// One writer, one file: after save() or after a failure to write, every call raises SipXmlError.
-class TSipXmlSaxBuilder final : public ISipXmlSaxBuilder {
+// One writer, one file: after save() or after a failure to write, every call raises XmlWriterError.
+class StreamingXmlWriter final : public XmlWriter {
 public:
-    explicit TSipXmlSaxBuilder(QString fileName);
-    ~TSipXmlSaxBuilder() override;
-    TSipXmlSaxBuilder(const TSipXmlSaxBuilder&) = delete;
-    TSipXmlSaxBuilder& operator=(const TSipXmlSaxBuilder&) = delete;
+    explicit StreamingXmlWriter(QString fileName);
+    ~StreamingXmlWriter() override;
+    StreamingXmlWriter(const StreamingXmlWriter&) = delete;
+    StreamingXmlWriter& operator=(const StreamingXmlWriter&) = delete;
 
-    ISipXmlSaxBuilder& declaration(SipXmlEncoding encoding) override;
-    ISipXmlSaxBuilder& indent() override;
-    ISipXmlSaxBuilder& comment(QStringView text) override;
-    ISipXmlSaxBuilder& beginTag(QStringView name) override;
-    ISipXmlSaxBuilder& attribute(QStringView name, QStringView value) override;
-    ISipXmlSaxBuilder& value(QStringView text) override;
-    ISipXmlSaxBuilder& endTag(QStringView name = {}) override;
+    XmlWriter& declaration(XmlEncoding encoding) override;
+    XmlWriter& indent() override;
+    XmlWriter& comment(QStringView text) override;
+    XmlWriter& beginTag(QStringView name) override;
+    XmlWriter& attribute(QStringView name, QStringView value) override;
+    XmlWriter& value(QStringView text) override;
+    XmlWriter& endTag(QStringView name = {}) override;
     void save() override;
 
-    const QString& fileName() const { return FFilename; }
-    SipXmlEncoding encoding() const { return FEncoding; }
+    const QString& fileName() const { return m_fileName; }
+    XmlEncoding encoding() const { return m_encoding; }
 
     // Characters held before they are encoded and written (64 KiB of text).
     static constexpr qsizetype BufferChars = 32 * 1024;
@@ -115,7 +115,7 @@ private:
     enum class State { Writing, Saved, Failed };
 
     void checkWritable() const;
-    TSipXmlSaxBuilderTagStackItem& openTag() { return FTagStack[static_cast<std::size_t>(m_openTags - 1)]; }
+    OpenTag& openTag() { return m_tagStack[static_cast<std::size_t>(m_openTags - 1)]; }
 
     // write() first writes a held-back ">"; writeRaw() goes before it.
     void write(QStringView text);
@@ -131,15 +131,15 @@ private:
     void writeBytes(const char* data, qsizetype size);
     [[noreturn]] void fail(const QString& reason);
 
-    QString FFilename;
-    SipXmlEncoding FEncoding = SipXmlEncoding::Utf8;
+    QString m_fileName;
+    XmlEncoding m_encoding = XmlEncoding::Utf8;
     // Open elements, innermost last. Items past m_openTags are closed ones kept for reuse, so that
     // their names' storage is not allocated again for every element.
-    std::vector<TSipXmlSaxBuilderTagStackItem> FTagStack;
+    std::vector<OpenTag> m_tagStack;
     qsizetype m_openTags = 0;
     // Present once indent() was called: the TABs before the next nested element start. Each element
     // begun inside another adds one, each end tag takes one away while any are left.
-    std::optional<qsizetype> FIndentStack;
+    std::optional<qsizetype> m_indent;
 
     // The document's last character is a ">" that has not been written yet.
     bool m_heldBackClose = false;

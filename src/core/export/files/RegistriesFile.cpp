@@ -1,19 +1,17 @@
-// CadastrosAuxiliares.xml: the court's auxiliary registries of the month (budget laws, units,
-// programmes, actions, bank accounts, decrees, reconciliation, creditors, agents, officers and
-// managers), built as a document tree and saved whole at the end.
+#include "RegistriesFile.h"
 
+#include "RegistriesBookkeeping.h"
 #include "dataset/Table.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
-#include "export/Documents.h"
-#include "export/SectionFrame.h"
-#include "export/TudmGeral.h"
-#include "export/files/RegistriesFile.h"
+#include "export/ExportContext.h"
+#include "export/ExportJournal.h"
+#include "export/Section.h"
+#include "export/files/Envelope.h"
 #include "export/format/Formatting.h"
-#include "shell/ModuleSettings.h"
-#include "shell/Tdm.h"
+#include "export/format/Normalisers.h"
+#include "shell/SuiteSession.h"
 
-#include <QDir>
 #include <QSet>
 
 namespace tcepi::exportrun {
@@ -21,14 +19,12 @@ namespace tcepi::exportrun {
 using namespace format;
 using dataset::Table;
 
+const QString RegistriesFile::BaseName = QStringLiteral("CadastrosAuxiliares");
+
 namespace {
 
-using registries::File;
-using registries::text;
-
-// The fixed namespaces of the court's schemas, under the configured base address.
-QString sagresNamespace(const TudmGeral& geral, const char* name) {
-    return geral.namespaceBase + QStringLiteral("/sagres2019/xml/") + QString::fromLatin1(name);
+QString text(const Table& table, int row, const char* column) {
+    return table.text(row, QString::fromLatin1(column));
 }
 
 db::Decimal amount(const Table& table, int row, const char* column) {
@@ -47,91 +43,52 @@ void numberAndYear(XmlElement parent, const QString& element, const QString& num
 
 } // namespace
 
-QString TudmGeral::supplierComment() {
-    return QStringLiteral("GERADO POR: TCEPI - MODULO TCE-PI [SAGRES] DO SISTEMA VORN");
+RegistriesFile::RegistriesFile(const ExportContext& context, ExportJournal& journal,
+                               shell::SuiteSession& session)
+    : m_context(context), m_journal(journal), m_session(session) {}
+
+XmlElement RegistriesFile::addRecord(const QString& kind) {
+    return m_root->child(kind);
 }
 
-XmlElement TudmGeral::writeEnvelope(XmlTree& tree, const QString& rootName, const QString& rootNamespace,
-                                    const QString& headerPrefix) {
-    tree.addComment(supplierComment());
-    tree.addComment(QStringLiteral("ENVIADO POR: ") + userName);
-    tree.addComment(QStringLiteral("VERSAO TCE-PI: ") + programVersion());
-    tree.addComment(QStringLiteral("VERSAO DIARIO RAZAO: ") + versaoDiario);
-    tree.addComment(QStringLiteral("VERSAO EVENTOS: ") + versaoEventos);
-    XmlElement root = tree.root(rootName);
-    const QString prefix = rootName.left(rootName.indexOf(QLatin1Char(':')));
-    root.attribute(QStringLiteral("xmlns:") + prefix,
-                   sagresNamespace(*this, rootNamespace.toLatin1().constData()));
-    root.attribute(QStringLiteral("xmlns:gen"), sagresNamespace(*this, "genericos"));
-    root.attribute(QStringLiteral("xmlns:tab"), sagresNamespace(*this, "tabelasInternas"));
-    if (prefix != QLatin1String("aux"))
-        root.attribute(QStringLiteral("xmlns:aux"), sagresNamespace(*this, "cadastrosAuxiliares"));
-    XmlElement header = root.child(QStringLiteral("PrestacaoContas"));
-    header.text(headerPrefix + QStringLiteral("codigoUnidGestora"), edUnidade);
-    header.text(headerPrefix + QStringLiteral("nomeUnidGestora"), lblNome);
-    header.text(headerPrefix + QStringLiteral("cpfContador"), SoNumeros(edContador));
-    header.text(headerPrefix + QStringLiteral("cpfGestor"), SoNumeros(edGestor));
-    header.text(headerPrefix + QStringLiteral("anoReferencia"), workingYear);
-    header.text(headerPrefix + QStringLiteral("mesReferencia"), monthCode());
-    header.integer(headerPrefix + QStringLiteral("versaoXml"), 0);
-    header.text(headerPrefix + QStringLiteral("diaInicPresContas"), sDtIni.mid(1, 2));
-    header.text(headerPrefix + QStringLiteral("diaFinaPresContas"), sDtFim.mid(1, 2));
-    return root;
-}
-
-XmlElement& TudmGeral::auxRoot() {
-    return *m_auxRoot;
-}
-
-void TudmGeral::Gera_CadastrosAuxiliares() {
-    _lblStatusCaption = QStringLiteral("CADASTROS AUXILIARES");
-    m_auxTree = std::make_unique<XmlTree>();
-    m_auxRoot = writeEnvelope(*m_auxTree, QStringLiteral("aux:CadastrosAuxiliares"),
-                              QStringLiteral("cadastrosAuxiliares"), QString());
-    const int month = monthCode().toInt();
+void RegistriesFile::write() {
+    m_journal.setCaption(QStringLiteral("CADASTROS AUXILIARES"));
+    XmlTree tree;
+    m_root = writeEnvelope(tree, m_context, QStringLiteral("aux:CadastrosAuxiliares"),
+                           QStringLiteral("cadastrosAuxiliares"), QString());
     try {
-        if (month <= 12) {
-            Orcamento();
-            UnidadeOrcamentaria();
-            Programas();
-            Acao();
-            CadastroContas();
-            Decretos();
-            ConciliacaoBancaria();
-            Fornecedores();
-            AgentePolitico();
-            Ordenador();
-            Gestor();
+        if (!m_context.period().isClosingOrConsolidation()) {
+            writeBudget();
+            writeBudgetUnits();
+            writePrograms();
+            writeActions();
+            writeBankAccounts();
+            writeDecrees();
+            writeBankReconciliation();
+            writeCreditors();
+            writePoliticalAgents();
+            writeAuthorizingOfficers();
+            writeUnitManagers();
         } else {
-            ConciliacaoBancaria();
+            writeBankReconciliation();
         }
-        m_auxTree->save(CaminhoTXT + File + QStringLiteral(".xml"));
+        tree.save(m_context.monthFolder() + BaseName + QStringLiteral(".xml"));
     } catch (...) {
-        // An aborted file is never written: an older one of the folder stays as it was.
-        m_auxRoot.reset();
-        m_auxTree.reset();
+        m_root.reset();
         throw;
     }
-    m_auxRoot.reset();
-    m_auxTree.reset();
+    m_root.reset();
 }
 
-void TudmGeral::Gera_LancamentosContabeis() {
-    // Written by its own generator (the accounting entries and their current-account sections).
-}
-
-void TudmGeral::Gera_EmpenhoseRP() {
-    // Written by its own generator (commitments, withholdings and carry-overs).
-}
-
-void TudmGeral::Orcamento() {
-    SectionFrame frame(*this, QStringLiteral("Orcamento"), File, QStringLiteral("1. ORCAMENTO"));
-    if (startMonth() != QLatin1String("01")) {
-        frame.finishNothingFound();
+void RegistriesFile::writeBudget() {
+    Section section(m_journal, QStringLiteral("Orcamento"), BaseName, QStringLiteral("1. ORCAMENTO"));
+    if (m_context.period().calendarMonthCode() != QLatin1String("01")) {
+        section.finishNothingFound();
         return;
     }
-    const Table rows = Table::fromQuery(
-        m_tdm.Conexao(), QStringLiteral("SELECT (SELECT C.MEXER FROM CADCLI C) AS ANO, (SELECT P.DTPUBL FROM "
+    const Table rows =
+        Table::fromQuery(m_session.yearDatabase(),
+                         QStringLiteral("SELECT (SELECT C.MEXER FROM CADCLI C) AS ANO, (SELECT P.DTPUBL FROM "
                                         "PPA_CADASTRO P WHERE P.TIPO_LANC = "
                                         "'NV' AND P.MODULO = 'PPA') AS DTPUBLICA_LOA, (SELECT O.PERCE FROM "
                                         "PARAMORC O ) AS PERC_LOA, (SELECT "
@@ -149,61 +106,61 @@ void TudmGeral::Orcamento() {
                                         "FROM RECDIS R) AS RECEITA_PREVISTA "
                                         "FROM PPA_CADASTRO P WHERE P.TIPO_LANC = 'NV' AND P.MODULO = 'PPA'"));
     if (rows.isEmpty()) {
-        ESCREVE_ERRO(1, QStringLiteral("ORÇAMENTO"), QStringLiteral("0"),
-                     QStringLiteral("CADASTRO NÃO ENCONTRADO"),
-                     QStringLiteral("INFORME NO MODULO PPA/LDO MENU PROGRAMAS DA LDO, LEI DA LDO"));
+        m_journal.addError(1, QStringLiteral("ORÇAMENTO"), QStringLiteral("0"),
+                           QStringLiteral("CADASTRO NÃO ENCONTRADO"),
+                           QStringLiteral("INFORME NO MODULO PPA/LDO MENU PROGRAMAS DA LDO, LEI DA LDO"));
     }
-    if (!frame.beginRows(rows.rowCount()))
+    if (!section.beginRows(rows.rowCount()))
         return;
     const QString tipo = QStringLiteral("ORÇAMENTO");
     auto check = [&](bool failed, const char* erro, const char* solucao) {
         if (failed)
-            frame.error(1, tipo, QString(), QString::fromUtf8(erro), QString::fromUtf8(solucao));
+            section.error(1, tipo, QString(), QString::fromUtf8(erro), QString::fromUtf8(solucao));
     };
     const QVariant loa = rows.value(0, QStringLiteral("DTPUBLICA_LOA"));
     const QVariant ldo = rows.value(0, QStringLiteral("DTPUBLICA_LDO"));
     const QVariant ppa = rows.value(0, QStringLiteral("DTPUBLICA_PPA"));
     const QVariant altPpa = rows.value(0, QStringLiteral("ALT_DTPUBLICA_PPA"));
-    check(!DataValida(loa), "DATA DA PUBLICAÇÃO DA LOA",
+    check(!isDateSet(loa), "DATA DA PUBLICAÇÃO DA LOA",
           "INFORME NO MODULO PPA/LDO MENU LEI DO PPA, DATA DA LEI");
     check(text(rows, 0, "PERC_LOA").isEmpty(), "PERCENTUAL AUTORIZADO PARA SUPLEMENTAÇÃO DA LOA INVALIDO",
           "INFORME NO MODULO ORÇAMENTO MENU PARAMETROS, Nº DA LEI");
     check(text(rows, 0, "NUMEO_LOA").isEmpty(), "NUMERO DA LOA INVALIDO",
           "INFORME NO MODULO PPA/LDO MENU PROGRAMAS DO PPA, LEI DO PPA");
-    check(!DataValida(ldo), "DATA DE PUBLICAÇÃO DA LDO INVALIDA",
+    check(!isDateSet(ldo), "DATA DE PUBLICAÇÃO DA LDO INVALIDA",
           "INFORME NO MODULO PPA/LDO MENU PROGRAMAS DA LDO, LEI DA LDO");
     check(text(rows, 0, "LEI_LDO").isEmpty(), "NUMERO DA LDO INVALIDO",
           "INFORME NO MODULO PPA/LDO MENU PROGRAMAS DA LDO, LEI DA LDO");
     check(text(rows, 0, "LEI_PPA").isEmpty(), "NUMERO DA LEI ORCAMENTARIA INVALIDO",
           "INFORME NO MODULO PPA/LDO MENU PROGRAMAS DO PPA, LEI DO PPA");
-    check(!DataValida(ppa), "DATA DE PUBLICAÇÃO DO PPA INVALIDA",
+    check(!isDateSet(ppa), "DATA DE PUBLICAÇÃO DO PPA INVALIDA",
           "INFORME NO MODULO PPA/LDO MENU PROGRAMAS DO PPA, LEI DO PPA");
     check(text(rows, 0, "ALT_LEI_PPA").isEmpty(), "NUMERO DA LEI DE ALTERAÇÃO DO PPA INVALIDO",
           "INFORME NO MODULO PPA/LDO MENU ALTERAÇÕES");
-    check(!DataValida(altPpa), "DATA DE PUBLICAÇÃO DA ALTERAÇÃO DO PPA INVALIDA",
+    check(!isDateSet(altPpa), "DATA DE PUBLICAÇÃO DA ALTERAÇÃO DO PPA INVALIDA",
           "INFORME NO MODULO PPA/LDO MENU ALTERAÇÕES");
 
-    const QString year = workingYear;
-    XmlElement record = auxRoot().child(QStringLiteral("Orcamento"));
+    const QString year = m_context.workingYear();
+    XmlElement record = addRecord(QStringLiteral("Orcamento"));
     record.text(QStringLiteral("anoVigeLoa"), text(rows, 0, "ANO"));
-    record.text(QStringLiteral("dataPublLoa"), FormataData(loa));
+    record.text(QStringLiteral("dataPublLoa"), formatDate(loa));
     // A missing percentage is listed above and goes out as 0, as a number field without value reads.
     record.number(QStringLiteral("percentualAutoSuplLoa"),
                   db::variantToDecimal(rows.value(0, QStringLiteral("PERC_LOA"))));
-    record.text(QStringLiteral("numeroLoa"), FormataCodigo(text(rows, 0, "NUMEO_LOA"), 6) + year);
-    record.text(QStringLiteral("dataPublLdo"), FormataData(ldo));
-    numberAndYear(record, QStringLiteral("numeroLdo"), FormataCodigo(text(rows, 0, "LEI_LDO"), 6), year);
-    numberAndYear(record, QStringLiteral("numeroLeiPpa"), FormataCodigo(text(rows, 0, "LEI_PPA"), 6), year);
-    record.text(QStringLiteral("dataPublPpa"), FormataData(ppa));
-    numberAndYear(record, QStringLiteral("numeroLeiAltePpa"), FormataCodigo(text(rows, 0, "ALT_LEI_PPA"), 6),
+    record.text(QStringLiteral("numeroLoa"), formatCode(text(rows, 0, "NUMEO_LOA"), 6) + year);
+    record.text(QStringLiteral("dataPublLdo"), formatDate(ldo));
+    numberAndYear(record, QStringLiteral("numeroLdo"), formatCode(text(rows, 0, "LEI_LDO"), 6), year);
+    numberAndYear(record, QStringLiteral("numeroLeiPpa"), formatCode(text(rows, 0, "LEI_PPA"), 6), year);
+    record.text(QStringLiteral("dataPublPpa"), formatDate(ppa));
+    numberAndYear(record, QStringLiteral("numeroLeiAltePpa"), formatCode(text(rows, 0, "ALT_LEI_PPA"), 6),
                   year);
-    record.text(QStringLiteral("dataPublAltePpa"), FormataData(altPpa));
-    record.text(QStringLiteral("valorRecePrevista"), FormataValor(amount(rows, 0, "RECEITA_PREVISTA"), 16));
-    record.text(QStringLiteral("valorDespFixada"), FormataValor(amount(rows, 0, "DESPESA_FIXADA"), 16));
+    record.text(QStringLiteral("dataPublAltePpa"), formatDate(altPpa));
+    record.text(QStringLiteral("valorRecePrevista"), formatAmount(amount(rows, 0, "RECEITA_PREVISTA"), 16));
+    record.text(QStringLiteral("valorDespFixada"), formatAmount(amount(rows, 0, "DESPESA_FIXADA"), 16));
     for (const auto& [element, code] :
          {std::pair{"metaResuPrimEmValoCorrente", 57}, std::pair{"metaResuNomiEmValoCorrente", 61}}) {
         const Table target = Table::fromQuery(
-            m_tdm.Conexao(),
+            m_session.yearDatabase(),
             QStringLiteral(
                 "SELECT DESCRICAO, COALESCE(VALOR,0) AS VALOR FROM ANEXO_RREO_06 WHERE BIMESTRE = 1 AND "
                 "CODIGO IN (%1)")
@@ -211,19 +168,21 @@ void TudmGeral::Orcamento() {
         if (target.isEmpty())
             record.integer(QString::fromLatin1(element), 0);
         else
-            record.text(QString::fromLatin1(element), FormataValor(amount(target, 0, "VALOR"), 16));
+            record.text(QString::fromLatin1(element), formatAmount(amount(target, 0, "VALOR"), 16));
     }
-    frame.recordWritten();
-    frame.finish();
+    section.recordWritten();
+    section.finish();
 }
 
-void TudmGeral::UnidadeOrcamentaria() {
-    SectionFrame frame(*this, QStringLiteral("UnidadeOrcamentaria"), File,
-                       QStringLiteral("2. UNIDADE ORCAMENTARIA"));
-    const bool january = startMonth() == QLatin1String("01");
-    const QString f = january ? QString()
-                              : QStringLiteral(" AND (T.DT_INSERIR >= ") + sDtIni +
-                                    QStringLiteral(" AND T.DT_INSERIR<= ") + sDtFim + QStringLiteral(")");
+void RegistriesFile::writeBudgetUnits() {
+    Section section(m_journal, QStringLiteral("UnidadeOrcamentaria"), BaseName,
+                    QStringLiteral("2. UNIDADE ORCAMENTARIA"));
+    const bool january = m_context.period().calendarMonthCode() == QLatin1String("01");
+    const QString f = january
+                          ? QString()
+                          : QStringLiteral(" AND (T.DT_INSERIR >= ") + m_context.period().firstDayLiteral() +
+                                QStringLiteral(" AND T.DT_INSERIR<= ") + m_context.period().lastDayLiteral() +
+                                QStringLiteral(")");
     const QString name = QStringLiteral(
         "CAST(SUBSTRING(COALESCE(T.NOME,'UNIDADE ORÇAMENTARIA') FROM 1 FOR 60) AS VARCHAR(60))");
     QString sql =
@@ -237,7 +196,7 @@ void TudmGeral::UnidadeOrcamentaria() {
             "D.FICHA = P.FICHA LEFT JOIN TABEMPRESA E ON E.EMPRESA = D.EMPRESA WHERE (NOT E.EMPRESA IS "
             "NULL) AND ((NOT P.CODLO_ANT IS NULL) AND (P.CODLO_ANT <> '')) ") +
         f + QStringLiteral(" UNION SELECT P.CODLO_ANT AS UNIDADE, ") + name +
-        QStringLiteral(" AS NOME FROM CALCULA_APAGAR(") + sDtIni +
+        QStringLiteral(" AS NOME FROM CALCULA_APAGAR(") + m_context.period().firstDayLiteral() +
         QStringLiteral(
             ") C INNER JOIN DESDIS D ON D.FICHA = C.FICHA INNER JOIN DESPES P ON P.PKEMP = C.PKEMP LEFT "
             "JOIN TABUNIDADE T ON T.CODLO = P.CODLO_ANT LEFT JOIN TABEMPRESA E ON E.EMPRESA = D.EMPRESA "
@@ -250,12 +209,13 @@ void TudmGeral::UnidadeOrcamentaria() {
                    " AS NOME FROM TABEMPRESA E INNER JOIN TABUNIDADE T ON T.CODLO = E.CODLO_TCE WHERE "
                    "((NOT E.CODLO_TCE IS NULL) AND (E.CODLO_TCE <> '')) ");
     }
-    const Table rows = Table::fromQuery(m_tdm.Conexao(), sql);
-    if (!frame.beginRows(rows.rowCount()))
+    const Table rows = Table::fromQuery(m_session.yearDatabase(), sql);
+    if (!section.beginRows(rows.rowCount()))
         return;
     // The units of the year, read once instead of once per row.
     QSet<QString> existing;
-    const Table units = Table::fromQuery(m_tdm.Conexao(), QStringLiteral("SELECT CODLO FROM TABUNIDADE"));
+    const Table units =
+        Table::fromQuery(m_session.yearDatabase(), QStringLiteral("SELECT CODLO FROM TABUNIDADE"));
     for (int row = 0; row < units.rowCount(); ++row)
         existing.insert(units.text(row, QStringLiteral("CODLO")));
 
@@ -263,96 +223,98 @@ void TudmGeral::UnidadeOrcamentaria() {
     for (int row = 0; row < rows.rowCount(); ++row) {
         const QString unidade = text(rows, row, "UNIDADE");
         if (unidade.isEmpty())
-            frame.error(
+            section.error(
                 2, tipo, unidade, QStringLiteral("CODIGO DA UNIDADE ORCAMENTARIA INVALIDO"),
                 QStringLiteral("INFORME NO MODULO CONTAS MENU CADASTRO AUXILIARES, TABELA DA DESPESA"));
         if (!existing.contains(unidade))
-            frame.error(
+            section.error(
                 2, tipo, unidade,
                 QStringLiteral("CÓDIGO DA UNIDADE ORÇAMENTÁRIA INEXISTENTE NO EXERCÍCIO ATUAL"),
                 QStringLiteral("ALTERE OS EMPENHOS DE RESTOS A PAGAR INFORMANDO UMA UNIDADE EXISTENTE"));
-        XmlElement record = auxRoot().child(QStringLiteral("UnidadeOrcamentaria"));
-        record.text(QStringLiteral("codigoUnidOrcamentaria"), FormataCodigo(unidade, 6));
-        record.text(QStringLiteral("nomeUnidOrcamentaria"), LimpaTexto(text(rows, row, "NOME")).left(50));
-        frame.recordWritten();
+        XmlElement record = addRecord(QStringLiteral("UnidadeOrcamentaria"));
+        record.text(QStringLiteral("codigoUnidOrcamentaria"), formatCode(unidade, 6));
+        record.text(QStringLiteral("nomeUnidOrcamentaria"), cleanText(text(rows, row, "NOME")).left(50));
+        section.recordWritten();
     }
-    frame.finish();
+    section.finish();
 }
 
-void TudmGeral::Programas() {
-    SectionFrame frame(*this, QStringLiteral("Programas"), File, QStringLiteral("3. PROGRAMAS"));
+void RegistriesFile::writePrograms() {
+    Section section(m_journal, QStringLiteral("Programas"), BaseName, QStringLiteral("3. PROGRAMAS"));
     QString sql =
         QStringLiteral("SELECT DISTINCT A.PROGRAMA, A.NOME, B.OBJETIVOS FROM TABPROGRAMA A LEFT JOIN "
                        "PPATABPROGRAMAS B ON B.PROGRAMA = A.PROGRAMA ");
-    if (startMonth() != QLatin1String("01"))
-        sql += QStringLiteral(" WHERE (A.DT_INSERIR >= ") + sDtIni + QStringLiteral(" AND A.DT_INSERIR<= ") +
-               sDtFim + QStringLiteral(")");
-    const Table rows = Table::fromQuery(m_tdm.Conexao(), sql);
-    if (!frame.beginRows(rows.rowCount()))
+    if (m_context.period().calendarMonthCode() != QLatin1String("01"))
+        sql += QStringLiteral(" WHERE (A.DT_INSERIR >= ") + m_context.period().firstDayLiteral() +
+               QStringLiteral(" AND A.DT_INSERIR<= ") + m_context.period().lastDayLiteral() +
+               QStringLiteral(")");
+    const Table rows = Table::fromQuery(m_session.yearDatabase(), sql);
+    if (!section.beginRows(rows.rowCount()))
         return;
     for (int row = 0; row < rows.rowCount(); ++row) {
         const QString programa = text(rows, row, "PROGRAMA");
         const QString nome = text(rows, row, "NOME");
         if (nome.isEmpty())
-            frame.error(3, QStringLiteral("PROGRAMAS"), programa,
-                        QStringLiteral("DENOMINACAO DO PROGRAMA INVALIDO"),
-                        QStringLiteral("INFORME NO MODULO PPA/LDO MENU CADASTRO, TABELA DE PROGRAMAS"));
+            section.error(3, QStringLiteral("PROGRAMAS"), programa,
+                          QStringLiteral("DENOMINACAO DO PROGRAMA INVALIDO"),
+                          QStringLiteral("INFORME NO MODULO PPA/LDO MENU CADASTRO, TABELA DE PROGRAMAS"));
         QString objetivos = text(rows, row, "OBJETIVOS");
         if (objetivos.isEmpty())
             objetivos = QStringLiteral("NADA INFORMADO");
-        XmlElement record = auxRoot().child(QStringLiteral("Programa"));
-        record.text(QStringLiteral("codigoPrograma"), FormataCodigo(programa, 4));
-        record.text(QStringLiteral("denominacaoPrograma"), TiraQuebraLinha(LimpaTexto(nome)).left(69));
+        XmlElement record = addRecord(QStringLiteral("Programa"));
+        record.text(QStringLiteral("codigoPrograma"), formatCode(programa, 4));
+        record.text(QStringLiteral("denominacaoPrograma"), withoutLineBreaks(cleanText(nome)).left(69));
         record.text(QStringLiteral("descricaoObjePrograma"),
-                    TiraQuebraLinha(LimpaTexto(objetivos)).left(149));
-        frame.recordWritten();
+                    withoutLineBreaks(cleanText(objetivos)).left(149));
+        section.recordWritten();
     }
-    frame.finish();
+    section.finish();
 }
 
-void TudmGeral::Acao() {
-    SectionFrame frame(*this, QStringLiteral("Acao"), File, QStringLiteral("4. AÇÃO"));
+void RegistriesFile::writeActions() {
+    Section section(m_journal, QStringLiteral("Acao"), BaseName, QStringLiteral("4. AÇÃO"));
     QString sql = QStringLiteral("SELECT DISTINCT TABPROJATIV.PROJATIV, TABPROJATIV.NOME,  CASE  WHEN "
                                  "TABPROJATIV.TIPO = '1' THEN '1'  WHEN "
                                  "TABPROJATIV.TIPO = '2' THEN '2'  WHEN TABPROJATIV.TIPO IN ('3', '4') THEN "
                                  "'0'  END AS TIPO  FROM TABPROJATIV "
                                  " LEFT JOIN DESORC ON DESORC.PROJATIV = TABPROJATIV.PROJATIV ");
-    if (startMonth() != QLatin1String("01"))
-        sql += QStringLiteral(" WHERE (TABPROJATIV.DT_INSERIR >= ") + sDtIni +
-               QStringLiteral(" AND TABPROJATIV.DT_INSERIR<= ") + sDtFim + QStringLiteral(")");
-    const Table rows = Table::fromQuery(m_tdm.Conexao(), sql);
-    if (!frame.beginRows(rows.rowCount()))
+    if (m_context.period().calendarMonthCode() != QLatin1String("01"))
+        sql += QStringLiteral(" WHERE (TABPROJATIV.DT_INSERIR >= ") + m_context.period().firstDayLiteral() +
+               QStringLiteral(" AND TABPROJATIV.DT_INSERIR<= ") + m_context.period().lastDayLiteral() +
+               QStringLiteral(")");
+    const Table rows = Table::fromQuery(m_session.yearDatabase(), sql);
+    if (!section.beginRows(rows.rowCount()))
         return;
     for (int row = 0; row < rows.rowCount(); ++row) {
         const QString projativ = text(rows, row, "PROJATIV");
         const QString nome = text(rows, row, "NOME");
         if (nome.isEmpty())
-            frame.error(
+            section.error(
                 4, QStringLiteral("ACAO"), projativ, QStringLiteral("DENOMINACAO DA ACAO INVALIDA"),
                 QStringLiteral("INFORME NO MODULO CONTAS MENU CADASTRO AUXILIARES, TABELA DA DESPESA"));
-        XmlElement record = auxRoot().child(QStringLiteral("Acao"));
-        record.text(QStringLiteral("codigoAcao"), FormataCodigo(projativ, 4));
-        record.text(QStringLiteral("denominacaoAcao"), TiraQuebraLinha(LimpaTexto(nome)).left(69));
+        XmlElement record = addRecord(QStringLiteral("Acao"));
+        record.text(QStringLiteral("codigoAcao"), formatCode(projativ, 4));
+        record.text(QStringLiteral("denominacaoAcao"), withoutLineBreaks(cleanText(nome)).left(69));
         record.text(QStringLiteral("tipoAcao"), text(rows, row, "TIPO"));
-        frame.recordWritten();
+        section.recordWritten();
     }
-    frame.finish();
+    section.finish();
 }
 
-void TudmGeral::CadastroContas() {
-    SectionFrame frame(*this, QStringLiteral("CadastroContaBancaria"), File,
-                       QStringLiteral("5. CADASTRO DE CONTA BANCÁRIA"));
+void RegistriesFile::writeBankAccounts() {
+    Section section(m_journal, QStringLiteral("CadastroContaBancaria"), BaseName,
+                    QStringLiteral("5. CADASTRO DE CONTA BANCÁRIA"));
     const QString tipo = QStringLiteral("CADASTRO DE CONTA BANCARIA");
 
     // The cash account must carry the court's type 0: otherwise the diary was made with a wrong
     // type and must be redone.
     const Table cash = Table::fromQuery(
-        m_tdm.Conexao(),
+        m_session.yearDatabase(),
         QStringLiteral("SELECT DESCON.CONTA, DESCON.RECUR, DESCON.EMPRESA, DESCON.CLASSPI from DESCON "
                        "where DESCON.BALCO_TCE LIKE '111110100%' AND DESCON.CLASSPI <> 0 ") +
-            filtroEmpresa(QStringLiteral("DESCON.EMPRESA")));
+            m_context.entityCondition(QStringLiteral("DESCON.EMPRESA")));
     for (int row = 0; row < cash.rowCount(); ++row) {
-        frame.error(
+        section.error(
             5, tipo, text(cash, row, "CONTA"),
             QStringLiteral("CLASSIF. PI INVÁLIDA PARA CONTA CAIXA, ENTIDADE [") + text(cash, row, "EMPRESA") +
                 QStringLiteral("]"),
@@ -360,7 +322,7 @@ void TudmGeral::CadastroContas() {
                            "ATENÇÃO: SERÁ NECESSÁRIO REFAZER OS LANÇAMENTOS DO DIÁRIO/RAZÃO."));
     }
     if (!cash.isEmpty()) {
-        const shell::Answer answer = m_tdm.ui().ask(
+        const shell::Answer answer = m_session.ui().ask(
             QStringLiteral(" Aviso"),
             QStringLiteral(
                 "Erro na Classificação da Conta Caixa, Será Necessário Corrigir e Relançar o Diário.\r\r"
@@ -370,72 +332,75 @@ void TudmGeral::CadastroContas() {
             throw ExportCancelled();
     }
 
-    const bool january = startMonth() == QLatin1String("01");
+    const bool january = m_context.period().calendarMonthCode() == QLatin1String("01");
     QString where = QStringLiteral(" WHERE DESCON.BALCO_TCE NOT LIKE '111110100%' ");
     bool cashLine = january;
     if (!january) {
-        where += QStringLiteral("AND (DESCON.DT_INSERIR_PIAUI >= ") + sDtIni +
-                 QStringLiteral(" AND DESCON.DT_INSERIR_PIAUI<= ") + sDtFim + QStringLiteral(")");
+        where += QStringLiteral("AND (DESCON.DT_INSERIR_PIAUI >= ") + m_context.period().firstDayLiteral() +
+                 QStringLiteral(" AND DESCON.DT_INSERIR_PIAUI<= ") + m_context.period().lastDayLiteral() +
+                 QStringLiteral(")");
         cashLine =
-            m_tdm.Conexao()
+            m_session.yearDatabase()
                 .scalar(QStringLiteral("SELECT COUNT(*) AS TOT FROM DESCON WHERE DESCON.BALCO_TCE LIKE "
                                        "'111110100%' AND (DESCON.DT_INSERIR_PIAUI >= ") +
-                        sDtIni + QStringLiteral(" AND DESCON.DT_INSERIR_PIAUI<= ") + sDtFim +
-                        QStringLiteral(")"))
+                        m_context.period().firstDayLiteral() +
+                        QStringLiteral(" AND DESCON.DT_INSERIR_PIAUI<= ") +
+                        m_context.period().lastDayLiteral() + QStringLiteral(")"))
                 .toLongLong() > 0;
     }
     QString sql =
         QStringLiteral("SELECT   DESCON.CONTA,   DESCON.BANCO,   DESCON.AGENCIA,   DESCON.RECUR,   "
                        "DESCON.BALCO_TCE,   DESCON.EMPRESA,   DESCON.CONTAC,   DESCON.CLASSPI FROM DESCON ") +
-        where + filtroEmpresa(QStringLiteral("DESCON.EMPRESA"));
+        where + m_context.entityCondition(QStringLiteral("DESCON.EMPRESA"));
     if (cashLine) {
         sql += QStringLiteral(
                    " UNION SELECT '000000000000' AS CONTA, '000' AS BANCO, '000000' AS AGENCIA, 'CONTA "
                    "CAIXA' AS RECUR, '111110100' AS BALCO_TCE, ") +
-               edEmpresa +
+               QString::number(m_context.entity()) +
                QStringLiteral(" AS EMPRESA, '000000000000' AS CONTAC, '0' AS CLASSPI FROM CADCLI ");
     }
-    const Table rows = Table::fromQuery(m_tdm.Conexao(), sql);
-    if (!frame.beginRows(rows.rowCount()))
+    const Table rows = Table::fromQuery(m_session.yearDatabase(), sql);
+    if (!section.beginRows(rows.rowCount()))
         return;
     const QString solucao = QStringLiteral("INFORME NO MODULO CONTAS MENU CONTAS CORRENTES, MANUTENCAO");
     for (int row = 0; row < rows.rowCount(); ++row) {
         const QString conta = text(rows, row, "CONTA");
         const QString banco = text(rows, row, "BANCO");
         const QString recur = text(rows, row, "RECUR");
-        if (SoNumeros(text(rows, row, "BALCO_TCE")) != QLatin1String("111110100")) {
-            const QString bankDigits = SoNumeros(banco);
+        if (digitsOnly(text(rows, row, "BALCO_TCE")) != QLatin1String("111110100")) {
+            const QString bankDigits = digitsOnly(banco);
             if (!bankDigits.isEmpty() && bankDigits.toLongLong() == 0)
-                frame.error(5, tipo, conta, QStringLiteral("NUMERO DO BANCO INVALIDO"), solucao);
+                section.error(5, tipo, conta, QStringLiteral("NUMERO DO BANCO INVALIDO"), solucao);
             if (text(rows, row, "AGENCIA").isEmpty())
-                frame.error(5, tipo, conta, QStringLiteral("NUMERO DA AGENCIA INVALIDO"), solucao);
+                section.error(5, tipo, conta, QStringLiteral("NUMERO DA AGENCIA INVALIDO"), solucao);
             if (recur.isEmpty() || recur.size() < 5)
-                frame.error(5, tipo, conta, QStringLiteral("TITULO DA CONTA INVALIDO"), solucao);
+                section.error(5, tipo, conta, QStringLiteral("TITULO DA CONTA INVALIDO"), solucao);
             if (text(rows, row, "CLASSPI").isEmpty())
-                frame.error(5, tipo, conta, QStringLiteral("CLASSIF. PI NÃO INFORMADA"), solucao);
+                section.error(5, tipo, conta, QStringLiteral("CLASSIF. PI NÃO INFORMADA"), solucao);
         }
         if (conta.size() < 2)
-            frame.error(5, tipo, conta, QStringLiteral("CONTA INVÁLIDA, DEVE TER MAIS DE 1 DIGITO"), solucao);
-        XmlElement record = auxRoot().child(QStringLiteral("CadastroContaBancaria"));
-        record.text(QStringLiteral("codigoBanco"), FormataCodigo(banco, 3));
-        record.text(QStringLiteral("codigoAgencia"),
-                    FormataCodigo(FormataAgencia(text(rows, row, "AGENCIA")), 6));
-        record.text(QStringLiteral("numeroContBancaria"), FormataCodigo(FormataConta(conta), 12));
+            section.error(5, tipo, conta, QStringLiteral("CONTA INVÁLIDA, DEVE TER MAIS DE 1 DIGITO"),
+                          solucao);
+        XmlElement record = addRecord(QStringLiteral("CadastroContaBancaria"));
+        record.text(QStringLiteral("codigoBanco"), formatCode(banco, 3));
+        record.text(QStringLiteral("codigoAgencia"), formatCode(formatAgency(text(rows, row, "AGENCIA")), 6));
+        record.text(QStringLiteral("numeroContBancaria"), formatCode(formatBankAccount(conta), 12));
         record.text(QStringLiteral("tipoContBancaria"), text(rows, row, "CLASSPI"));
-        record.text(QStringLiteral("descricaoContBancaria"), LimpaTexto(recur));
-        frame.recordWritten();
+        record.text(QStringLiteral("descricaoContBancaria"), cleanText(recur));
+        section.recordWritten();
     }
-    frame.finish();
+    section.finish();
 }
 
-void TudmGeral::Decretos() {
-    SectionFrame frame(*this, QStringLiteral("Decreto"), File, QStringLiteral("6. DECRETOS"));
+void RegistriesFile::writeDecrees() {
+    Section section(m_journal, QStringLiteral("Decreto"), BaseName, QStringLiteral("6. DECRETOS"));
     const Table rows = Table::fromQuery(
-        m_tdm.Conexao(),
+        m_session.yearDatabase(),
         QStringLiteral("SELECT DECRETONUM AS DECRETO, COALESCE(LEI, (SELECT FIRST 1 PARAMORC.LEI FROM "
                        "PARAMORC)) AS LEI, DTLAN, DATAPUB FROM CADDECRETO WHERE (DTLAN >= ") +
-            sDtIni + QStringLiteral(" AND DTLAN <= ") + sDtFim + QStringLiteral(")"));
-    if (!frame.beginRows(rows.rowCount()))
+            m_context.period().firstDayLiteral() + QStringLiteral(" AND DTLAN <= ") +
+            m_context.period().lastDayLiteral() + QStringLiteral(")"));
+    if (!section.beginRows(rows.rowCount()))
         return;
     const QString tipo = QStringLiteral("DECRETOS");
     const QString solucao =
@@ -443,77 +408,84 @@ void TudmGeral::Decretos() {
     for (int row = 0; row < rows.rowCount(); ++row) {
         const QString decreto = text(rows, row, "DECRETO");
         if (text(rows, row, "LEI").isEmpty())
-            frame.error(6, tipo, decreto, QStringLiteral("NUMERO DA LEI INVALIDO"), solucao);
+            section.error(6, tipo, decreto, QStringLiteral("NUMERO DA LEI INVALIDO"), solucao);
         if (rows.isNull(row, QStringLiteral("DTLAN")))
-            frame.error(6, tipo, decreto, QStringLiteral("DATA DO DECRETO INVALIDA"), solucao);
+            section.error(6, tipo, decreto, QStringLiteral("DATA DO DECRETO INVALIDA"), solucao);
         if (rows.isNull(row, QStringLiteral("DATAPUB")))
-            frame.error(6, tipo, decreto, QStringLiteral("DATA DA PUBLICAÇÃO DO DECRETO INVALIDA"), solucao);
-        XmlElement record = auxRoot().child(QStringLiteral("Decreto"));
-        numberAndYear(record, QStringLiteral("numeroDecreto"), FormataCodigo(decreto, 6), workingYear);
-        numberAndYear(record, QStringLiteral("numeroLeiQueAutorizou"),
-                      FormataCodigo(text(rows, row, "LEI"), 6), workingYear);
-        record.text(QStringLiteral("dataDecreto"), FormataData(rows.value(row, QStringLiteral("DTLAN"))));
+            section.error(6, tipo, decreto, QStringLiteral("DATA DA PUBLICAÇÃO DO DECRETO INVALIDA"),
+                          solucao);
+        XmlElement record = addRecord(QStringLiteral("Decreto"));
+        numberAndYear(record, QStringLiteral("numeroDecreto"), formatCode(decreto, 6),
+                      m_context.workingYear());
+        numberAndYear(record, QStringLiteral("numeroLeiQueAutorizou"), formatCode(text(rows, row, "LEI"), 6),
+                      m_context.workingYear());
+        record.text(QStringLiteral("dataDecreto"), formatDate(rows.value(row, QStringLiteral("DTLAN"))));
         record.text(QStringLiteral("dataPublDecreto"),
-                    FormataData(rows.value(row, QStringLiteral("DATAPUB"))));
+                    formatDate(rows.value(row, QStringLiteral("DATAPUB"))));
         record.integer(QStringLiteral("tipoPublicacao"), 1);
-        frame.recordWritten();
+        section.recordWritten();
     }
-    frame.finish();
+    section.finish();
 }
 
-void TudmGeral::AgentePolitico() {
-    SectionFrame frame(*this, QStringLiteral("AgentePolitico"), File, QStringLiteral("11. AGENTE POLITICO"));
-    const bool january = startMonth() == QLatin1String("01");
-    const QString filter = january ? QStringLiteral(" AND (DATA <= ") + sDtFim + QStringLiteral(")")
-                                   : QStringLiteral(" AND (DATA >= ") + sDtIni +
-                                         QStringLiteral(" AND DATA <= ") + sDtFim + QStringLiteral(")");
-    const Table rows = Table::fromQuery(
-        m_tdm.Conexao(), QStringLiteral("SELECT CODIGO, CPF, RG, ORGAO, NOME, MUNICIPIO, UF, EMAIL, "
+void RegistriesFile::writePoliticalAgents() {
+    Section section(m_journal, QStringLiteral("AgentePolitico"), BaseName,
+                    QStringLiteral("11. AGENTE POLITICO"));
+    const bool january = m_context.period().calendarMonthCode() == QLatin1String("01");
+    const QString filter =
+        january
+            ? QStringLiteral(" AND (DATA <= ") + m_context.period().lastDayLiteral() + QStringLiteral(")")
+            : QStringLiteral(" AND (DATA >= ") + m_context.period().firstDayLiteral() +
+                  QStringLiteral(" AND DATA <= ") + m_context.period().lastDayLiteral() + QStringLiteral(")");
+    const Table rows =
+        Table::fromQuery(m_session.yearDatabase(),
+                         QStringLiteral("SELECT CODIGO, CPF, RG, ORGAO, NOME, MUNICIPIO, UF, EMAIL, "
                                         "TIPO, DATA FROM TCEPI_AGENTEPOLITICO WHERE (NOT TIPO IS NULL) ") +
                              filter);
     const QString tipo = QStringLiteral("AGENTE POLITICO");
     const QString solucao = QStringLiteral("INFORME NESSE MODULO CADASTRO AUXILIARES MENU AGENTES POLITICOS");
     if (rows.isEmpty()) {
         if (january) {
-            ESCREVE_ERRO(11, tipo, QString(),
-                         QStringLiteral("NENHUM AGENTE POLITICO CADASTRADO OU DATA NÃO INFORMADA!"), solucao);
-            frame.nothingFound();
+            m_journal.addError(11, tipo, QString(),
+                               QStringLiteral("NENHUM AGENTE POLITICO CADASTRADO OU DATA NÃO INFORMADA!"),
+                               solucao);
+            section.nothingFound();
         }
-        frame.finish();
+        section.finish();
         return;
     }
-    frame.begin(rows.rowCount());
+    section.begin(rows.rowCount());
     for (int row = 0; row < rows.rowCount(); ++row) {
         const QString cpf = text(rows, row, "CPF");
         const QString agentType = text(rows, row, "TIPO");
         if (agentType.isEmpty() || agentType == QLatin1String("6"))
-            frame.error(11, tipo, cpf, QStringLiteral("TIPO INVÁLIDO OU NÃO INFORMADO"), solucao);
+            section.error(11, tipo, cpf, QStringLiteral("TIPO INVÁLIDO OU NÃO INFORMADO"), solucao);
         if (rows.isNull(row, QStringLiteral("DATA")))
-            frame.error(11, tipo, cpf, QStringLiteral("DATA DE CADASTRO INVALIDA"), solucao);
+            section.error(11, tipo, cpf, QStringLiteral("DATA DE CADASTRO INVALIDA"), solucao);
         if (text(rows, row, "EMAIL").isEmpty())
-            frame.error(11, tipo, cpf, QStringLiteral("EMAIL NO CADASTRO INVALIDA"), solucao);
+            section.error(11, tipo, cpf, QStringLiteral("EMAIL NO CADASTRO INVALIDA"), solucao);
         if (!isValidCpf(cpf.trimmed()))
-            frame.error(11, tipo, cpf, QStringLiteral("CPF AGENTE POLITICO INVALIDO"), solucao);
+            section.error(11, tipo, cpf, QStringLiteral("CPF AGENTE POLITICO INVALIDO"), solucao);
         if (text(rows, row, "RG").isEmpty())
-            frame.error(11, tipo, cpf, QStringLiteral("RG NO CADASTRO INVALIDA"), solucao);
+            section.error(11, tipo, cpf, QStringLiteral("RG NO CADASTRO INVALIDA"), solucao);
         if (text(rows, row, "ORGAO").isEmpty())
-            frame.error(11, tipo, cpf, QStringLiteral("ORGAO EXPEDITOR NO CADASTRO INVALIDA"), solucao);
-        XmlElement record = auxRoot().child(QStringLiteral("AgentePolitico"));
-        record.text(QStringLiteral("cpfAgenPolitico"), FormataCodigo(cpf, 11));
-        record.text(QStringLiteral("numeroRgAgenPolitico"), FormataCodigo(text(rows, row, "RG"), 11));
-        record.text(QStringLiteral("orgaoExpedidor"), LimpaTexto(text(rows, row, "ORGAO")));
-        record.text(QStringLiteral("nome"), LimpaTexto(text(rows, row, "NOME")));
-        record.text(QStringLiteral("email"), LimpaTexto(text(rows, row, "EMAIL")));
+            section.error(11, tipo, cpf, QStringLiteral("ORGAO EXPEDITOR NO CADASTRO INVALIDA"), solucao);
+        XmlElement record = addRecord(QStringLiteral("AgentePolitico"));
+        record.text(QStringLiteral("cpfAgenPolitico"), formatCode(cpf, 11));
+        record.text(QStringLiteral("numeroRgAgenPolitico"), formatCode(text(rows, row, "RG"), 11));
+        record.text(QStringLiteral("orgaoExpedidor"), cleanText(text(rows, row, "ORGAO")));
+        record.text(QStringLiteral("nome"), cleanText(text(rows, row, "NOME")));
+        record.text(QStringLiteral("email"), cleanText(text(rows, row, "EMAIL")));
         record.text(QStringLiteral("tipoAgenPolitico"), agentType);
-        frame.recordWritten();
+        section.recordWritten();
     }
-    frame.finish();
+    section.finish();
 }
 
-void TudmGeral::Ordenador() {
-    SectionFrame frame(*this, QStringLiteral("Ordenador"), File, QStringLiteral("12. ORDENADOR"));
+void RegistriesFile::writeAuthorizingOfficers() {
+    Section section(m_journal, QStringLiteral("Ordenador"), BaseName, QStringLiteral("12. ORDENADOR"));
     const Table units = Table::fromQuery(
-        m_tdm.Conexao(),
+        m_session.yearDatabase(),
         QStringLiteral(
             "SELECT T.CODLO AS UNIDADE FROM TABUNIDADE T INNER JOIN DESDIS D ON D.CODLO = T.CODLO INNER JOIN "
             "TABEMPRESA E ON E.EMPRESA = D.EMPRESA WHERE (D.EXTRA = 'N') AND ((NOT T.CODLO IS NULL) AND "
@@ -524,7 +496,7 @@ void TudmGeral::Ordenador() {
             "E.EMPRESA IS "
             "NULL) AND ((NOT P.CODLO_ANT IS NULL) AND (P.CODLO_ANT <> '')) UNION SELECT P.CODLO_ANT FROM "
             "CALCULA_APAGAR(") +
-            sDtIni +
+            m_context.period().firstDayLiteral() +
             QStringLiteral(
                 ") C INNER JOIN DESDIS D ON D.FICHA = C.FICHA INNER JOIN DESPES P ON P.PKEMP = C.PKEMP LEFT "
                 "JOIN TABUNIDADE T ON T.CODLO = P.CODLO_ANT LEFT JOIN TABEMPRESA E ON E.EMPRESA = D.EMPRESA "
@@ -540,7 +512,7 @@ void TudmGeral::Ordenador() {
         params.append(units.text(row, QStringLiteral("UNIDADE")));
     }
     if (markers.isEmpty()) {
-        frame.finishNothingFound();
+        section.finishNothingFound();
         return;
     }
     const QString select = QStringLiteral("SELECT DISTINCT O.UNIDADE AS UNIDADE, A.CPF, O.%1 AS DATA, '%2' "
@@ -550,32 +522,35 @@ void TudmGeral::Ordenador() {
                                           "TABEMPRESA ON TABEMPRESA.CODLO_TCE = T.CODLO WHERE (O.%1 >= %3 "
                                           "AND O.%1 <= %4) AND O.UNIDADE IN (%5)");
     const QString in = markers.join(QStringLiteral(","));
-    const QString sql = select.arg(QStringLiteral("DTFIM"), QStringLiteral("2"), sDtIni, sDtFim, in) +
-                        QStringLiteral(" UNION ALL ") +
-                        select.arg(QStringLiteral("DTINI"), QStringLiteral("1"), sDtIni, sDtFim, in) +
-                        QStringLiteral(" ORDER by 3, 4");
-    const Table rows = Table::fromQuery(m_tdm.Conexao(), sql, params + params);
-    if (!frame.beginRows(rows.rowCount()))
+    const QString sql =
+        select.arg(QStringLiteral("DTFIM"), QStringLiteral("2"), m_context.period().firstDayLiteral(),
+                   m_context.period().lastDayLiteral(), in) +
+        QStringLiteral(" UNION ALL ") +
+        select.arg(QStringLiteral("DTINI"), QStringLiteral("1"), m_context.period().firstDayLiteral(),
+                   m_context.period().lastDayLiteral(), in) +
+        QStringLiteral(" ORDER by 3, 4");
+    const Table rows = Table::fromQuery(m_session.yearDatabase(), sql, params + params);
+    if (!section.beginRows(rows.rowCount()))
         return;
     for (int row = 0; row < rows.rowCount(); ++row) {
-        XmlElement record = auxRoot().child(QStringLiteral("Ordenador"));
-        record.text(QStringLiteral("cpfAgenPolitico"), FormataCodigo(text(rows, row, "CPF"), 11));
-        record.text(QStringLiteral("codigoUnidOrcamentaria"), FormataCodigo(text(rows, row, "UNIDADE"), 6));
+        XmlElement record = addRecord(QStringLiteral("Ordenador"));
+        record.text(QStringLiteral("cpfAgenPolitico"), formatCode(text(rows, row, "CPF"), 11));
+        record.text(QStringLiteral("codigoUnidOrcamentaria"), formatCode(text(rows, row, "UNIDADE"), 6));
         numberAndYear(record, QStringLiteral("numeroAtoQueNomeOrdenador"), QStringLiteral("000001"),
-                      workingYear);
+                      m_context.workingYear());
         record.text(QStringLiteral("dataInicOuFimVigencia"),
-                    FormataData(rows.value(row, QStringLiteral("DATA"))));
+                    formatDate(rows.value(row, QStringLiteral("DATA"))));
         record.text(QStringLiteral("tipoDataVigencia"), text(rows, row, "TIPO"));
-        frame.recordWritten();
+        section.recordWritten();
     }
-    frame.finish();
+    section.finish();
 }
 
-void TudmGeral::Gestor() {
-    SectionFrame frame(*this, QStringLiteral("Gestor"), File, QStringLiteral("13. GESTOR"));
-    const QString month = startMonth();
+void RegistriesFile::writeUnitManagers() {
+    Section section(m_journal, QStringLiteral("Gestor"), BaseName, QStringLiteral("13. GESTOR"));
+    const QString month = m_context.period().calendarMonthCode();
     const Table rows = Table::fromQuery(
-        m_tdm.Conexao(),
+        m_session.yearDatabase(),
         QStringLiteral(
             "SELECT A.CPF, G.UNIDADE, G.DTINI AS DATA_ATO, G.DTINI AS DATA, '1' AS TIPO FROM TCEPI_GESTOR "
             "G INNER JOIN TCEPI_AGENTEPOLITICO A ON G.CODIGO_AG = A.CODIGO LEFT JOIN TABEMPRESA ON "
@@ -586,20 +561,20 @@ void TudmGeral::Gestor() {
                 "TCEPI_GESTOR G INNER JOIN TCEPI_AGENTEPOLITICO A ON G.CODIGO_AG = A.CODIGO LEFT JOIN "
                 "TABEMPRESA ON TABEMPRESA.CODLO_TCE = G.UNIDADE WHERE (EXTRACT(MONTH FROM G.DTFIM)) = ") +
             month + QStringLiteral(" ORDER by  2, 4"));
-    if (!frame.beginRows(rows.rowCount()))
+    if (!section.beginRows(rows.rowCount()))
         return;
     for (int row = 0; row < rows.rowCount(); ++row) {
-        XmlElement record = auxRoot().child(QStringLiteral("Gestor"));
-        record.text(QStringLiteral("cpfAgenPolitico"), FormataCodigo(text(rows, row, "CPF"), 11));
-        record.text(QStringLiteral("codigoUnidOrcamentaria"), FormataCodigo(text(rows, row, "UNIDADE"), 6));
+        XmlElement record = addRecord(QStringLiteral("Gestor"));
+        record.text(QStringLiteral("cpfAgenPolitico"), formatCode(text(rows, row, "CPF"), 11));
+        record.text(QStringLiteral("codigoUnidOrcamentaria"), formatCode(text(rows, row, "UNIDADE"), 6));
         numberAndYear(record, QStringLiteral("numeroAtoQueNomeGestor"), QStringLiteral("000001"),
-                      workingYear);
+                      m_context.workingYear());
         record.text(QStringLiteral("tipoDataVigencia"), text(rows, row, "TIPO"));
         record.text(QStringLiteral("dataInicOuFimVigencia"),
-                    FormataData(rows.value(row, QStringLiteral("DATA"))));
-        frame.recordWritten();
+                    formatDate(rows.value(row, QStringLiteral("DATA"))));
+        section.recordWritten();
     }
-    frame.finish();
+    section.finish();
 }
 
 } // namespace tcepi::exportrun

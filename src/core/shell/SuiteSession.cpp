@@ -1,10 +1,10 @@
-#include "Tdm.h"
+#include "SuiteSession.h"
 
 #include "ConfigError.h"
 #include "ModuleSettings.h"
 #include "db/DbError.h"
-#include "pcasp/TPCASP.h"
-#include "pcasp/TPCASPDataVORN.h"
+#include "pcasp/PcaspRules.h"
+#include "pcasp/SuiteChartData.h"
 #include "store/XmlDocumentStore.h"
 
 namespace tcepi::shell {
@@ -31,13 +31,14 @@ QString addressWithCnpj(const db::Record& client) {
            formatCnpj(client.text(QStringLiteral("CGC")));
 }
 
-Tdm::Tdm(SuiteConfig config, UserInteraction& ui) : m_config(std::move(config)), m_ui(ui) {
-    m_conexao.setBeforeConnect([this](db::ConnectionParams& params) { beforeConnectMain(params); });
-    m_conexaoAnt.setBeforeConnect([this](db::ConnectionParams& params) { beforeConnectPrevious(params); });
-    m_conexaoPcasp.setBeforeConnect([this](db::ConnectionParams& params) { beforeConnectRules(params); });
+SuiteSession::SuiteSession(SuiteConfig config, UserInteraction& ui) : m_config(std::move(config)), m_ui(ui) {
+    m_yearDatabase.setBeforeConnect([this](db::ConnectionParams& params) { beforeConnectMain(params); });
+    m_previousYearDatabase.setBeforeConnect(
+        [this](db::ConnectionParams& params) { beforeConnectPrevious(params); });
+    m_rulesDatabase.setBeforeConnect([this](db::ConnectionParams& params) { beforeConnectRules(params); });
 }
 
-Tdm::~Tdm() {
+SuiteSession::~SuiteSession() {
     try {
         closeAll();
     } catch (const std::exception&) {
@@ -45,12 +46,12 @@ Tdm::~Tdm() {
     }
 }
 
-void Tdm::endProgram(const QString& text) {
+void SuiteSession::endProgram(const QString& text) {
     m_ui.inform(DatabaseErrorCaption, text, MessageIcon::Error);
     throw ProgramTermination(1, text);
 }
 
-void Tdm::beforeConnectMain(db::ConnectionParams& params) {
+void SuiteSession::beforeConnectMain(db::ConnectionParams& params) {
     VornSettings settings;
     try {
         settings = m_config.read();
@@ -60,17 +61,17 @@ void Tdm::beforeConnectMain(db::ConnectionParams& params) {
     }
     m_workingYear = settings.ano;
     const QString file = QStringLiteral("VORN") + settings.ano + QStringLiteral(".FDB");
-    if (!m_config.DatabaseReachable(file, QStringLiteral("D")))
+    if (!m_config.databaseReachable(file, QStringLiteral("D")))
         endProgram(QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
-    params = m_config.connectionParams(m_config.SuiteFolder(QStringLiteral("B")) + file,
+    params = m_config.connectionParams(m_config.suiteFolder(QStringLiteral("B")) + file,
                                        QStringLiteral("gds32.DLL"));
 }
 
-void Tdm::beforeConnectPrevious(db::ConnectionParams& params) {
+void SuiteSession::beforeConnectPrevious(db::ConnectionParams& params) {
     const VornSettings settings = m_config.read();
     const QString file =
         QStringLiteral("VORN") + QString::number(settings.year() - 1) + QStringLiteral(".FDB");
-    if (!m_config.DatabaseReachable(file, QStringLiteral("DA"))) {
+    if (!m_config.databaseReachable(file, QStringLiteral("DA"))) {
         m_ui.inform(
             QStringLiteral("Atenção"),
             QStringLiteral("Não foi encontrada a Base de Dados do ano Anterior ! Alguns relatórios ficarão "
@@ -78,11 +79,11 @@ void Tdm::beforeConnectPrevious(db::ConnectionParams& params) {
             MessageIcon::Information);
         throw SilentAbort(QStringLiteral("previous year's database not found"));
     }
-    params = m_config.connectionParams(m_config.SuiteFolder(QStringLiteral("BA")) + file,
+    params = m_config.connectionParams(m_config.suiteFolder(QStringLiteral("BA")) + file,
                                        QStringLiteral("gds32.DLL"));
 }
 
-void Tdm::beforeConnectRules(db::ConnectionParams& params) {
+void SuiteSession::beforeConnectRules(db::ConnectionParams& params) {
     const QString file = QStringLiteral("TCE_PCASP.FDB");
     try {
         params = m_config.connectionParams(QString(), QStringLiteral("FBCLIENT.DLL"));
@@ -94,20 +95,20 @@ void Tdm::beforeConnectRules(db::ConnectionParams& params) {
             "\r\rSOLUÇÃO:\rFaça atualização do sistema utilizando o atualizador automático e marque a opção "
             "\"Biblioteca para Conexão Nova\" .\r\rO Sistema será finalizado."));
     }
-    if (!m_config.DatabaseReachable(file, QStringLiteral("TD")))
+    if (!m_config.databaseReachable(file, QStringLiteral("TD")))
         endProgram(QStringLiteral("Base de Dados do sistema não encontrada ") + file +
                    QStringLiteral("!!! O Sistema será finalizado."));
-    params.database = m_config.SuiteFolder(QStringLiteral("TB")) + file;
+    params.database = m_config.suiteFolder(QStringLiteral("TB")) + file;
 }
 
-void Tdm::DataModuleCreate() {
-    const db::Record client = qrCliente();
+void SuiteSession::open() {
+    const db::Record client = clientRecord();
     const QString year = client.text(QStringLiteral("MEXER")).trimmed();
     if (!year.isEmpty())
         m_workingYear = year;
-    auto dataAccess = std::make_shared<pcasp::TPCASPDataVORN>(m_conexaoPcasp, m_conexao);
+    auto dataAccess = std::make_shared<pcasp::SuiteChartData>(m_rulesDatabase, m_yearDatabase);
     try {
-        m_pcasp = std::make_shared<pcasp::TPCASP>(
+        m_chartRules = std::make_shared<pcasp::PcaspRules>(
             client.text(QStringLiteral("EST")), year, dataAccess,
             ModuleSettings(m_config.location().programFolder)
                 .value(QStringLiteral("PCASP"), QStringLiteral("MGClienteCNPJ")));
@@ -116,11 +117,11 @@ void Tdm::DataModuleCreate() {
                     error.message() + QStringLiteral("\r\rO Sistema será finalizado."), MessageIcon::Error);
         throw ProgramTermination(1, error.message());
     }
-    m_pcasp->UFPlano();
+    m_chartRules->chartStateKey();
 }
 
-db::Record Tdm::qrCliente() {
-    db::ResultSet rows = m_conexao.query(QStringLiteral("SELECT * FROM CADCLI"));
+db::Record SuiteSession::clientRecord() {
+    db::ResultSet rows = m_yearDatabase.query(QStringLiteral("SELECT * FROM CADCLI"));
     db::Record record;
     if (rows.next())
         record = db::Record::fromCurrentRow(rows);
@@ -130,8 +131,8 @@ db::Record Tdm::qrCliente() {
     return record;
 }
 
-db::Record Tdm::cdsCabRel() {
-    const db::Record client = qrCliente();
+db::Record SuiteSession::reportHeader() {
+    const db::Record client = clientRecord();
     db::Record header;
     header.set(QStringLiteral("End_CGC"), addressWithCnpj(client));
     header.set(QStringLiteral("Ano"), QStringLiteral("Orçamento Programa     -     Exercício de  ") +
@@ -141,30 +142,30 @@ db::Record Tdm::cdsCabRel() {
     return header;
 }
 
-bool Tdm::SAVE_XML_DB(dataset::Table& CDS, const QString& ARQUIVO) {
-    return store::XmlDocumentStore(m_conexao).save(CDS, ARQUIVO, false);
+bool SuiteSession::saveDocument(dataset::Table& table, const QString& fileName) {
+    return store::XmlDocumentStore(m_yearDatabase).save(table, fileName, false);
 }
 
-bool Tdm::SAVE_XML_DB_VAZIO(dataset::Table& CDS, const QString& ARQUIVO) {
-    return store::XmlDocumentStore(m_conexao).save(CDS, ARQUIVO, true);
+bool SuiteSession::saveDocumentEvenIfEmpty(dataset::Table& table, const QString& fileName) {
+    return store::XmlDocumentStore(m_yearDatabase).save(table, fileName, true);
 }
 
-bool Tdm::XML_DB_EXISTE(const QString& ARQUIVO) {
-    return store::XmlDocumentStore(m_conexao).exists(ARQUIVO);
+bool SuiteSession::documentExists(const QString& fileName) {
+    return store::XmlDocumentStore(m_yearDatabase).exists(fileName);
 }
 
-bool Tdm::LOAD_XML_DB(dataset::Table& CDS, const QString& ARQUIVO) {
-    return store::XmlDocumentStore(m_conexao).load(CDS, ARQUIVO);
+bool SuiteSession::loadDocument(dataset::Table& table, const QString& fileName) {
+    return store::XmlDocumentStore(m_yearDatabase).load(table, fileName);
 }
 
-bool Tdm::XML_DB_DELETE(const QString& ARQUIVO) {
-    return store::XmlDocumentStore(m_conexao).remove(ARQUIVO);
+bool SuiteSession::deleteDocument(const QString& fileName) {
+    return store::XmlDocumentStore(m_yearDatabase).remove(fileName);
 }
 
-void Tdm::closeAll() {
-    m_conexao.close();
-    m_conexaoAnt.close();
-    m_conexaoPcasp.close();
+void SuiteSession::closeAll() {
+    m_yearDatabase.close();
+    m_previousYearDatabase.close();
+    m_rulesDatabase.close();
 }
 
 } // namespace tcepi::shell

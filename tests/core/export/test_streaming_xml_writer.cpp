@@ -1,4 +1,4 @@
-#include "export/xml/SipXmlSaxBuilder.h"
+#include "export/xml/StreamingXmlWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,9 +10,9 @@
 
 using namespace tcepi::exportxml;
 
-using Script = std::function<void(ISipXmlSaxBuilder&)>;
+using Script = std::function<void(XmlWriter&)>;
 Q_DECLARE_METATYPE(Script)
-Q_DECLARE_METATYPE(SipXmlEncoding)
+Q_DECLARE_METATYPE(XmlEncoding)
 
 namespace {
 
@@ -40,7 +40,7 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
 QString errorOf(const std::function<void()>& call) {
     try {
         call();
-    } catch (const SipXmlError& error) {
+    } catch (const XmlWriterError& error) {
         return error.message();
     }
     return {};
@@ -49,8 +49,8 @@ QString errorOf(const std::function<void()>& call) {
 // A small accounting file: two comments, the root with its namespaces, nesting three levels below
 // the root, an empty element followed by a sibling, an empty value, and a history that needs
 // cleaning.
-void writeSample(ISipXmlSaxBuilder& xml, bool indented) {
-    xml.declaration(SipXmlEncoding::Utf8);
+void writeSample(XmlWriter& xml, bool indented) {
+    xml.declaration(XmlEncoding::Utf8);
     if (indented)
         xml.indent();
     xml.comment(u"GERADO PELO MODULO TCE-PI")
@@ -86,14 +86,14 @@ void writeSample(ISipXmlSaxBuilder& xml, bool indented) {
 }
 
 // One entry of a long document: accents, an escaped sign, and the same bytes every time.
-void writeEntry(ISipXmlSaxBuilder& xml) {
+void writeEntry(XmlWriter& xml) {
     xml.beginTag(u"e").value(u"HISTÓRICO Nº 1 & AÇÃO <").beginTag(u"v").endTag().endTag();
 }
 
 // Enough entries to pass through the buffer several times.
 constexpr int LongEntries = 5000;
 
-void writeLongDocument(ISipXmlSaxBuilder& xml) {
+void writeLongDocument(XmlWriter& xml) {
     xml.beginTag(u"r");
     for (int i = 0; i < LongEntries; ++i)
         writeEntry(xml);
@@ -102,7 +102,7 @@ void writeLongDocument(ISipXmlSaxBuilder& xml) {
 
 } // namespace
 
-class TestSipXmlSaxBuilder : public QObject {
+class TestStreamingXmlWriter : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init();
@@ -137,13 +137,13 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
-void TestSipXmlSaxBuilder::init() {
+void TestStreamingXmlWriter::init() {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
 }
 
-void TestSipXmlSaxBuilder::writesIndentedDocument() {
-    TSipXmlSaxBuilder xml(path());
+void TestStreamingXmlWriter::writesIndentedDocument() {
+    StreamingXmlWriter xml(path());
     writeSample(xml, true);
     xml.save();
 
@@ -170,8 +170,8 @@ void TestSipXmlSaxBuilder::writesIndentedDocument() {
     QCOMPARE(readFile(path()), expected);
 }
 
-void TestSipXmlSaxBuilder::writesDocumentWithoutIndentation() {
-    TSipXmlSaxBuilder xml(path());
+void TestStreamingXmlWriter::writesDocumentWithoutIndentation() {
+    StreamingXmlWriter xml(path());
     writeSample(xml, false);
     xml.save();
 
@@ -199,20 +199,20 @@ void TestSipXmlSaxBuilder::writesDocumentWithoutIndentation() {
     QCOMPARE(readFile(path()), expected);
 }
 
-void TestSipXmlSaxBuilder::encodings_data() {
-    QTest::addColumn<SipXmlEncoding>("encoding");
+void TestStreamingXmlWriter::encodings_data() {
+    QTest::addColumn<XmlEncoding>("encoding");
     QTest::addColumn<QByteArray>("expected");
 
     QTest::newRow("utf-8: label and byte-order mark")
-        << SipXmlEncoding::Utf8
+        << XmlEncoding::Utf8
         << QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><h>HIST\xC3\x93RICO N\xC3\x83O "
                       "INFORMADO \xC3\xA7 \xE2\x82\xAC</h>");
     QTest::newRow("ansi: Windows-1252 bytes under its usual label, no mark")
-        << SipXmlEncoding::Ansi
+        << XmlEncoding::Ansi
         << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?><h>HIST\xD3RICO N\xC3O INFORMADO \xE7 "
                       "\x80</h>");
     QTest::newRow("utf-16: no declaration, little-endian with its mark")
-        << SipXmlEncoding::Utf16
+        << XmlEncoding::Utf16
         << QByteArray::fromHex("fffe"
                                "3c0068003e00"                             // <h>
                                "4800490053005400d3005200490043004f00"     // HISTÓRICO
@@ -222,130 +222,129 @@ void TestSipXmlSaxBuilder::encodings_data() {
                                "3c002f0068003e00");                       // </h>
 }
 
-void TestSipXmlSaxBuilder::encodings() {
-    QFETCH(SipXmlEncoding, encoding);
+void TestStreamingXmlWriter::encodings() {
+    QFETCH(XmlEncoding, encoding);
     QFETCH(QByteArray, expected);
-    TSipXmlSaxBuilder xml(path());
+    StreamingXmlWriter xml(path());
     xml.declaration(encoding).beginTag(u"h").value(u"HISTÓRICO NÃO INFORMADO ç €").endTag(u"h");
     xml.save();
     QCOMPARE(readFile(path()), expected);
 }
 
-void TestSipXmlSaxBuilder::layout_data() {
+void TestStreamingXmlWriter::layout_data() {
     QTest::addColumn<Script>("script");
     QTest::addColumn<QByteArray>("expected"); // after the UTF-8 mark
 
-    QTest::newRow("empty element, then a sibling at the same depth") << Script([](ISipXmlSaxBuilder& x) {
+    QTest::newRow("empty element, then a sibling at the same depth") << Script([](XmlWriter& x) {
         x.indent().beginTag(u"r").beginTag(u"a").endTag().beginTag(u"b").value(u"1").endTag().endTag();
     }) << QByteArray("\r\n<r>\r\n\t<a/>\r\n\t<b>1</b>\r\n</r>");
-    QTest::newRow("empty element without indentation") << Script([](ISipXmlSaxBuilder& x) {
+    QTest::newRow("empty element without indentation") << Script([](XmlWriter& x) {
         x.beginTag(u"r").beginTag(u"a").endTag().beginTag(u"b").value(u"1").endTag().endTag();
     }) << QByteArray("<r><a/><b>1</b></r>");
     QTest::newRow("empty value is a start and an end tag")
-        << Script([](ISipXmlSaxBuilder& x) { x.beginTag(u"r").beginTag(u"a").value(u"").endTag().endTag(); })
+        << Script([](XmlWriter& x) { x.beginTag(u"r").beginTag(u"a").value(u"").endTag().endTag(); })
         << QByteArray("<r><a></a></r>");
-    QTest::newRow("empty root") << Script([](ISipXmlSaxBuilder& x) { x.indent().beginTag(u"r").endTag(); })
+    QTest::newRow("empty root") << Script([](XmlWriter& x) { x.indent().beginTag(u"r").endTag(); })
                                 << QByteArray("\r\n<r/>");
     QTest::newRow("ampersands adjacent and apart are dropped")
-        << Script([](ISipXmlSaxBuilder& x) { x.beginTag(u"a").value(u"&&A&B & C&").endTag(); })
+        << Script([](XmlWriter& x) { x.beginTag(u"a").value(u"&&A&B & C&").endTag(); })
         << QByteArray("<a>AB  C</a>");
     QTest::newRow("ampersand of a ready-made entity is dropped too")
-        << Script([](ISipXmlSaxBuilder& x) { x.beginTag(u"a").value(u"&lt;&amp;").endTag(); })
+        << Script([](XmlWriter& x) { x.beginTag(u"a").value(u"&lt;&amp;").endTag(); })
         << QByteArray("<a>lt;amp;</a>");
     QTest::newRow("less-than and greater-than become entities")
-        << Script([](ISipXmlSaxBuilder& x) { x.beginTag(u"a").value(u"<1 > 0>").endTag(); })
+        << Script([](XmlWriter& x) { x.beginTag(u"a").value(u"<1 > 0>").endTag(); })
         << QByteArray("<a>&lt;1 &gt; 0&gt;</a>");
     QTest::newRow("quotes and other characters unchanged")
-        << Script([](ISipXmlSaxBuilder& x) { x.beginTag(u"a").value(u"\"D'ÁGUA\"\t;").endTag(); })
+        << Script([](XmlWriter& x) { x.beginTag(u"a").value(u"\"D'ÁGUA\"\t;").endTag(); })
         << QByteArray("<a>\"D'\xC3\x81GUA\"\t;</a>");
     QTest::newRow("a value written in two calls")
-        << Script([](ISipXmlSaxBuilder& x) { x.beginTag(u"a").value(u"12").value(u"34").endTag(); })
+        << Script([](XmlWriter& x) { x.beginTag(u"a").value(u"12").value(u"34").endTag(); })
         << QByteArray("<a>1234</a>");
-    QTest::newRow("attributes land in the start tag just written") << Script([](ISipXmlSaxBuilder& x) {
+    QTest::newRow("attributes land in the start tag just written") << Script([](XmlWriter& x) {
         x.beginTag(u"r").attribute(u"x", u"1").attribute(u"y", u"2");
         x.beginTag(u"c").attribute(u"z", u"3").endTag().endTag();
     }) << QByteArray("<r x=\"1\" y=\"2\"><c z=\"3\"/></r>");
     QTest::newRow("attribute values unaltered")
-        << Script([](ISipXmlSaxBuilder& x) { x.beginTag(u"r").attribute(u"xmlns:a", u"a&b").endTag(); })
+        << Script([](XmlWriter& x) { x.beginTag(u"r").attribute(u"xmlns:a", u"a&b").endTag(); })
         << QByteArray("<r xmlns:a=\"a&b\"/>");
-    QTest::newRow("end tag of another name closes the innermost element") << Script([](ISipXmlSaxBuilder& x) {
+    QTest::newRow("end tag of another name closes the innermost element") << Script([](XmlWriter& x) {
         x.indent().beginTag(u"r").beginTag(u"a").beginTag(u"b").endTag(u"r").endTag(u"b").endTag(u"a");
     }) << QByteArray("\r\n<r>\r\n\t<a>\r\n\t\t<b/>\r\n\t</a>\r\n</r>");
-    QTest::newRow("value after a child keeps the end tag on its line") << Script([](ISipXmlSaxBuilder& x) {
+    QTest::newRow("value after a child keeps the end tag on its line") << Script([](XmlWriter& x) {
         x.indent().beginTag(u"r").beginTag(u"a").endTag().value(u"t").endTag();
     }) << QByteArray("\r\n<r>\r\n\t<a/>t</r>");
     QTest::newRow("elements left open are saved as they stand")
-        << Script([](ISipXmlSaxBuilder& x) { x.beginTag(u"r").attribute(u"x", u"1").beginTag(u"a"); })
+        << Script([](XmlWriter& x) { x.beginTag(u"r").attribute(u"x", u"1").beginTag(u"a"); })
         << QByteArray("<r x=\"1\"><a>");
-    QTest::newRow("nothing written but the mark") << Script([](ISipXmlSaxBuilder&) {}) << QByteArray();
+    QTest::newRow("nothing written but the mark") << Script([](XmlWriter&) {}) << QByteArray();
 }
 
-void TestSipXmlSaxBuilder::layout() {
+void TestStreamingXmlWriter::layout() {
     QFETCH(Script, script);
     QFETCH(QByteArray, expected);
-    TSipXmlSaxBuilder xml(path());
+    StreamingXmlWriter xml(path());
     script(xml);
     xml.save();
     QCOMPARE(readFile(path()), Utf8Mark + expected);
 }
 
-void TestSipXmlSaxBuilder::orderingErrorsLeaveOutputUnchanged_data() {
+void TestStreamingXmlWriter::orderingErrorsLeaveOutputUnchanged_data() {
     QTest::addColumn<Script>("before");
     QTest::addColumn<Script>("failing");
     QTest::addColumn<Script>("after");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QByteArray>("expected"); // after the UTF-8 mark
 
-    const Script attribute = [](ISipXmlSaxBuilder& x) { x.attribute(u"x", u"1"); };
-    const Script endTag = [](ISipXmlSaxBuilder& x) { x.endTag(u"r"); };
-    const Script value = [](ISipXmlSaxBuilder& x) { x.value(u"v"); };
+    const Script attribute = [](XmlWriter& x) { x.attribute(u"x", u"1"); };
+    const Script endTag = [](XmlWriter& x) { x.endTag(u"r"); };
+    const Script value = [](XmlWriter& x) { x.value(u"v"); };
 
     QTest::newRow("attribute after a value")
-        << Script([](ISipXmlSaxBuilder& x) { x.indent().beginTag(u"r").beginTag(u"a").value(u"1"); })
-        << attribute << Script([](ISipXmlSaxBuilder& x) { x.endTag().endTag(); }) << AttributeError
+        << Script([](XmlWriter& x) { x.indent().beginTag(u"r").beginTag(u"a").value(u"1"); }) << attribute
+        << Script([](XmlWriter& x) { x.endTag().endTag(); }) << AttributeError
         << QByteArray("\r\n<r>\r\n\t<a>1</a>\r\n</r>");
     QTest::newRow("attribute after an empty value")
-        << Script([](ISipXmlSaxBuilder& x) { x.beginTag(u"r").value(u""); }) << attribute
-        << Script([](ISipXmlSaxBuilder& x) { x.endTag(); }) << AttributeError << QByteArray("<r></r>");
+        << Script([](XmlWriter& x) { x.beginTag(u"r").value(u""); }) << attribute
+        << Script([](XmlWriter& x) { x.endTag(); }) << AttributeError << QByteArray("<r></r>");
     QTest::newRow("attribute after a child element")
-        << Script([](ISipXmlSaxBuilder& x) { x.indent().beginTag(u"r").beginTag(u"a").endTag(); })
-        << attribute << Script([](ISipXmlSaxBuilder& x) { x.endTag(); }) << AttributeError
+        << Script([](XmlWriter& x) { x.indent().beginTag(u"r").beginTag(u"a").endTag(); }) << attribute
+        << Script([](XmlWriter& x) { x.endTag(); }) << AttributeError
         << QByteArray("\r\n<r>\r\n\t<a/>\r\n</r>");
     QTest::newRow("attribute after a child element that is still open")
-        << Script([](ISipXmlSaxBuilder& x) { x.beginTag(u"r").beginTag(u"a").value(u"1"); }) << attribute
-        << Script([](ISipXmlSaxBuilder& x) { x.endTag().endTag(); }) << AttributeError
+        << Script([](XmlWriter& x) { x.beginTag(u"r").beginTag(u"a").value(u"1"); }) << attribute
+        << Script([](XmlWriter& x) { x.endTag().endTag(); }) << AttributeError
         << QByteArray("<r><a>1</a></r>");
     QTest::newRow("attribute after the root was closed")
-        << Script([](ISipXmlSaxBuilder& x) { x.beginTag(u"r").endTag(); }) << attribute << Script()
-        << AttributeError << QByteArray("<r/>");
+        << Script([](XmlWriter& x) { x.beginTag(u"r").endTag(); }) << attribute << Script() << AttributeError
+        << QByteArray("<r/>");
     QTest::newRow("attribute after the declaration")
-        << Script([](ISipXmlSaxBuilder& x) { x.declaration(SipXmlEncoding::Utf8); }) << attribute << Script()
+        << Script([](XmlWriter& x) { x.declaration(XmlEncoding::Utf8); }) << attribute << Script()
         << AttributeError << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
     QTest::newRow("attribute on an empty document")
-        << Script() << attribute << Script([](ISipXmlSaxBuilder& x) { x.beginTag(u"r").endTag(); })
-        << AttributeError << QByteArray("<r/>");
-    QTest::newRow("end tag after the root was closed")
-        << Script([](ISipXmlSaxBuilder& x) { x.indent().beginTag(u"r").beginTag(u"a").endTag().endTag(); })
-        << endTag << Script() << EndTagError << QByteArray("\r\n<r>\r\n\t<a/>\r\n</r>");
-    QTest::newRow("end tag on an empty document")
-        << Script() << endTag << Script([](ISipXmlSaxBuilder& x) { x.beginTag(u"r").endTag(); })
-        << EndTagError << QByteArray("<r/>");
-    QTest::newRow("value with no element open")
-        << Script([](ISipXmlSaxBuilder& x) { x.beginTag(u"r").endTag(); }) << value << Script() << ValueError
+        << Script() << attribute << Script([](XmlWriter& x) { x.beginTag(u"r").endTag(); }) << AttributeError
         << QByteArray("<r/>");
+    QTest::newRow("end tag after the root was closed")
+        << Script([](XmlWriter& x) { x.indent().beginTag(u"r").beginTag(u"a").endTag().endTag(); }) << endTag
+        << Script() << EndTagError << QByteArray("\r\n<r>\r\n\t<a/>\r\n</r>");
+    QTest::newRow("end tag on an empty document")
+        << Script() << endTag << Script([](XmlWriter& x) { x.beginTag(u"r").endTag(); }) << EndTagError
+        << QByteArray("<r/>");
+    QTest::newRow("value with no element open") << Script([](XmlWriter& x) { x.beginTag(u"r").endTag(); })
+                                                << value << Script() << ValueError << QByteArray("<r/>");
     QTest::newRow("value on an empty document")
-        << Script() << value << Script([](ISipXmlSaxBuilder& x) { x.beginTag(u"r").endTag(); }) << ValueError
+        << Script() << value << Script([](XmlWriter& x) { x.beginTag(u"r").endTag(); }) << ValueError
         << QByteArray("<r/>");
 }
 
-void TestSipXmlSaxBuilder::orderingErrorsLeaveOutputUnchanged() {
+void TestStreamingXmlWriter::orderingErrorsLeaveOutputUnchanged() {
     QFETCH(Script, before);
     QFETCH(Script, failing);
     QFETCH(Script, after);
     QFETCH(QString, message);
     QFETCH(QByteArray, expected);
 
-    TSipXmlSaxBuilder xml(path());
+    StreamingXmlWriter xml(path());
     if (before)
         before(xml);
     QCOMPARE(errorOf([&] { failing(xml); }), message);
@@ -356,20 +355,20 @@ void TestSipXmlSaxBuilder::orderingErrorsLeaveOutputUnchanged() {
     QCOMPARE(readFile(path()), Utf8Mark + expected);
 }
 
-void TestSipXmlSaxBuilder::resultParses_data() {
+void TestStreamingXmlWriter::resultParses_data() {
     QTest::addColumn<bool>("indented");
-    QTest::addColumn<SipXmlEncoding>("encoding");
-    QTest::newRow("indented utf-8") << true << SipXmlEncoding::Utf8;
-    QTest::newRow("flat utf-8") << false << SipXmlEncoding::Utf8;
-    QTest::newRow("utf-16 without declaration") << true << SipXmlEncoding::Utf16;
+    QTest::addColumn<XmlEncoding>("encoding");
+    QTest::newRow("indented utf-8") << true << XmlEncoding::Utf8;
+    QTest::newRow("flat utf-8") << false << XmlEncoding::Utf8;
+    QTest::newRow("utf-16 without declaration") << true << XmlEncoding::Utf16;
 }
 
-void TestSipXmlSaxBuilder::resultParses() {
+void TestStreamingXmlWriter::resultParses() {
     QFETCH(bool, indented);
-    QFETCH(SipXmlEncoding, encoding);
+    QFETCH(XmlEncoding, encoding);
     {
-        TSipXmlSaxBuilder xml(path());
-        if (encoding == SipXmlEncoding::Utf16) {
+        StreamingXmlWriter xml(path());
+        if (encoding == XmlEncoding::Utf16) {
             // No declaration text: the reader goes by the byte-order mark.
             xml.declaration(encoding).beginTag(u"lan:LancamentosContabeis");
             xml.attribute(u"xmlns:lan", u"http://sagres/sagres2019/xml/LancamentosContabeis");
@@ -402,61 +401,61 @@ void TestSipXmlSaxBuilder::resultParses() {
     QVERIFY(elements >= 2);
 }
 
-void TestSipXmlSaxBuilder::longDocumentCrossesTheBufferUnchanged_data() {
-    QTest::addColumn<SipXmlEncoding>("encoding");
+void TestStreamingXmlWriter::longDocumentCrossesTheBufferUnchanged_data() {
+    QTest::addColumn<XmlEncoding>("encoding");
     QTest::addColumn<QByteArray>("head");
     QTest::addColumn<QByteArray>("entry");
 
-    QTest::newRow("utf-8") << SipXmlEncoding::Utf8
+    QTest::newRow("utf-8") << XmlEncoding::Utf8
                            << QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>")
                            << QByteArray("<e>HIST\xC3\x93RICO N\xC2\xBA 1  A\xC3\x87\xC3\x83O &lt;<v/></e>");
-    QTest::newRow("ansi") << SipXmlEncoding::Ansi
+    QTest::newRow("ansi") << XmlEncoding::Ansi
                           << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?>")
                           << QByteArray("<e>HIST\xD3RICO N\xBA 1  A\xC7\xC3O &lt;<v/></e>");
 }
 
-void TestSipXmlSaxBuilder::longDocumentCrossesTheBufferUnchanged() {
-    QFETCH(SipXmlEncoding, encoding);
+void TestStreamingXmlWriter::longDocumentCrossesTheBufferUnchanged() {
+    QFETCH(XmlEncoding, encoding);
     QFETCH(QByteArray, head);
     QFETCH(QByteArray, entry);
 
-    TSipXmlSaxBuilder xml(path());
+    StreamingXmlWriter xml(path());
     xml.declaration(encoding);
     writeLongDocument(xml);
     xml.save();
 
     const QByteArray expected = head + "<r>" + entry.repeated(LongEntries) + "</r>";
-    QVERIFY(expected.size() > 4 * TSipXmlSaxBuilder::BufferChars);
+    QVERIFY(expected.size() > 4 * StreamingXmlWriter::BufferChars);
     QCOMPARE(readFile(path()), expected);
 }
 
-void TestSipXmlSaxBuilder::surrogatePairCutByTheBuffer_data() {
-    QTest::addColumn<SipXmlEncoding>("encoding");
+void TestStreamingXmlWriter::surrogatePairCutByTheBuffer_data() {
+    QTest::addColumn<XmlEncoding>("encoding");
     QTest::addColumn<QByteArray>("mark");
     QTest::addColumn<QByteArray>("emoji");
-    QTest::newRow("utf-8") << SipXmlEncoding::Utf8 << QByteArray("\xEF\xBB\xBF")
+    QTest::newRow("utf-8") << XmlEncoding::Utf8 << QByteArray("\xEF\xBB\xBF")
                            << QByteArray("\xF0\x9F\x98\x80");
-    QTest::newRow("utf-16") << SipXmlEncoding::Utf16 << QByteArray("\xFF\xFE")
+    QTest::newRow("utf-16") << XmlEncoding::Utf16 << QByteArray("\xFF\xFE")
                             << QByteArray("\x3D\xD8\x00\xDE", 4);
 }
 
-void TestSipXmlSaxBuilder::surrogatePairCutByTheBuffer() {
-    QFETCH(SipXmlEncoding, encoding);
+void TestStreamingXmlWriter::surrogatePairCutByTheBuffer() {
+    QFETCH(XmlEncoding, encoding);
     QFETCH(QByteArray, mark);
     QFETCH(QByteArray, emoji);
 
     // "<a>" and then filler up to the last place of the buffer, where the pair's first half falls.
-    const qsizetype filler = TSipXmlSaxBuilder::BufferChars - 3 - 1;
-    TSipXmlSaxBuilder xml(path());
+    const qsizetype filler = StreamingXmlWriter::BufferChars - 3 - 1;
+    StreamingXmlWriter xml(path());
     // UTF-8 is the writer's own encoding; UTF-16 has no declaration text. Either way nothing comes
     // before "<a>".
-    if (encoding != SipXmlEncoding::Utf8)
+    if (encoding != XmlEncoding::Utf8)
         xml.declaration(encoding);
     xml.beginTag(u"a").value(QString(filler, u'x') + QString::fromUtf8("\xF0\x9F\x98\x80")).endTag();
     xml.save();
 
     QByteArray expected = "<a>" + QByteArray(filler, 'x');
-    if (encoding == SipXmlEncoding::Utf16) {
+    if (encoding == XmlEncoding::Utf16) {
         QByteArray wide;
         for (const char c : expected)
             wide.append(c).append('\0');
@@ -467,9 +466,9 @@ void TestSipXmlSaxBuilder::surrogatePairCutByTheBuffer() {
     QCOMPARE(readFile(path()), mark + expected);
 }
 
-void TestSipXmlSaxBuilder::fileAppearsOnlyOnSave() {
-    TSipXmlSaxBuilder xml(path());
-    xml.declaration(SipXmlEncoding::Utf8);
+void TestStreamingXmlWriter::fileAppearsOnlyOnSave() {
+    StreamingXmlWriter xml(path());
+    xml.declaration(XmlEncoding::Utf8);
     writeLongDocument(xml);
     // Several buffers have gone to disk by now, into a temporary file.
     QVERIFY(!QFile::exists(path()));
@@ -479,12 +478,12 @@ void TestSipXmlSaxBuilder::fileAppearsOnlyOnSave() {
              QStringList{QStringLiteral("LancamentosContabeis.xml")});
 }
 
-void TestSipXmlSaxBuilder::droppedWriterLeavesOlderFileUntouched() {
+void TestStreamingXmlWriter::droppedWriterLeavesOlderFileUntouched() {
     const QByteArray older = "<?xml version=\"1.0\"?><older/>";
     QVERIFY(writeFile(path(), older));
     {
-        TSipXmlSaxBuilder xml(path());
-        xml.declaration(SipXmlEncoding::Utf8);
+        StreamingXmlWriter xml(path());
+        xml.declaration(XmlEncoding::Utf8);
         writeLongDocument(xml);
         xml.beginTag(u"r");
         // An export stopped half way: the writer goes without save().
@@ -494,7 +493,7 @@ void TestSipXmlSaxBuilder::droppedWriterLeavesOlderFileUntouched() {
              QStringList{QStringLiteral("LancamentosContabeis.xml")});
 }
 
-void TestSipXmlSaxBuilder::failedWriteNamesTheFileAndEndsTheWriter_data() {
+void TestStreamingXmlWriter::failedWriteNamesTheFileAndEndsTheWriter_data() {
     QTest::addColumn<QString>("target");
     QTest::addColumn<bool>("longDocument");
     QTest::newRow("folder missing, found on save")
@@ -504,15 +503,15 @@ void TestSipXmlSaxBuilder::failedWriteNamesTheFileAndEndsTheWriter_data() {
     QTest::newRow("a folder holds the name") << QStringLiteral("occupied") << false;
 }
 
-void TestSipXmlSaxBuilder::failedWriteNamesTheFileAndEndsTheWriter() {
+void TestStreamingXmlWriter::failedWriteNamesTheFileAndEndsTheWriter() {
     QFETCH(QString, target);
     QFETCH(bool, longDocument);
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("occupied")));
     const QString file = path(target);
 
-    TSipXmlSaxBuilder xml(file);
+    StreamingXmlWriter xml(file);
     const QString message = errorOf([&] {
-        xml.declaration(SipXmlEncoding::Utf8);
+        xml.declaration(XmlEncoding::Utf8);
         if (longDocument)
             writeLongDocument(xml);
         else
@@ -536,8 +535,8 @@ void TestSipXmlSaxBuilder::failedWriteNamesTheFileAndEndsTheWriter() {
     QVERIFY(QDir(path(QStringLiteral("occupied"))).isEmpty());
 }
 
-void TestSipXmlSaxBuilder::callsAfterSaveAreRefused() {
-    TSipXmlSaxBuilder xml(path());
+void TestStreamingXmlWriter::callsAfterSaveAreRefused() {
+    StreamingXmlWriter xml(path());
     xml.beginTag(u"r").endTag();
     xml.save();
     const QString refused =
@@ -549,16 +548,16 @@ void TestSipXmlSaxBuilder::callsAfterSaveAreRefused() {
     QCOMPARE(readFile(path()), Utf8Mark + "<r/>");
 }
 
-void TestSipXmlSaxBuilder::encodingIsFixedOnceTextReachedTheDisk() {
-    TSipXmlSaxBuilder xml(path());
-    xml.beginTag(u"r").value(QString(TSipXmlSaxBuilder::BufferChars, u'x'));
-    const QString message = errorOf([&] { xml.declaration(SipXmlEncoding::Ansi); });
+void TestStreamingXmlWriter::encodingIsFixedOnceTextReachedTheDisk() {
+    StreamingXmlWriter xml(path());
+    xml.beginTag(u"r").value(QString(StreamingXmlWriter::BufferChars, u'x'));
+    const QString message = errorOf([&] { xml.declaration(XmlEncoding::Ansi); });
     QVERIFY2(message.contains(QStringLiteral("a codificação do arquivo")), qPrintable(message));
-    QCOMPARE(errorOf([&] { xml.declaration(SipXmlEncoding::Utf16); }), message);
+    QCOMPARE(errorOf([&] { xml.declaration(XmlEncoding::Utf16); }), message);
     xml.endTag().save();
-    QCOMPARE(readFile(path()), Utf8Mark + "<r>" + QByteArray(TSipXmlSaxBuilder::BufferChars, 'x') + "</r>");
+    QCOMPARE(readFile(path()), Utf8Mark + "<r>" + QByteArray(StreamingXmlWriter::BufferChars, 'x') + "</r>");
 }
 
-QTEST_GUILESS_MAIN(TestSipXmlSaxBuilder)
+QTEST_GUILESS_MAIN(TestStreamingXmlWriter)
 
-#include "test_sip_xml_sax_builder.moc"
+#include "test_streaming_xml_writer.moc"

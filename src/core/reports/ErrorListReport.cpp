@@ -1,14 +1,14 @@
-#include "RelErro.h"
+#include "ErrorListReport.h"
 
 #include "CommonParts.h"
 
 namespace tcepi::reports {
 
-Report RelErro(const dataset::Table& errors, const db::Record& cabRel, const QString& workingYear,
-               const QImage& logo) {
+Report errorListReport(const dataset::Table& errors, const db::Record& client, const QString& workingYear,
+                       const QImage& logo) {
     Report report;
-    report.name = QStringLiteral("RelErro");
-    report.title = RelErroTitle;
+    report.name = QStringLiteral("errorListReport");
+    report.title = ErrorListReportTitle;
     report.page.paper = Paper::A4;
     report.page.orientation = Orientation::Portrait;
     report.page.marginsMm = QMarginsF(12, 10, 12, 12);
@@ -19,10 +19,10 @@ Report RelErro(const dataset::Table& errors, const db::Record& cabRel, const QSt
     Section& section = report.addSection(QStringLiteral("Erros"), sorted);
 
     HeaderTexts header;
-    header.title = RelErroTitle;
+    header.title = ErrorListReportTitle;
     header.rightInfo = QStringLiteral("Exercício: ") + workingYear;
     header.logo = logo;
-    Band pageHeader = reportHeaderBand(cabRel, header, width);
+    Band pageHeader = reportHeaderBand(client, header, width);
     pageHeader.heightMm += 2;
     section.pageHeader = pageHeader;
 

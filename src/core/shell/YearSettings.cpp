@@ -1,4 +1,4 @@
-#include "TcepiParam.h"
+#include "YearSettings.h"
 
 #include "IniFile.h"
 
@@ -8,21 +8,21 @@ namespace {
 const QString Section = QStringLiteral("PCEPI");
 } // namespace
 
-QString TcepiParam::path() const {
-    return m_config.SuiteFolder(QStringLiteral("D")) + QStringLiteral("TCEPIPARAM.ini");
+QString YearSettings::path() const {
+    return m_config.suiteFolder(QStringLiteral("D")) + QStringLiteral("TCEPIPARAM.ini");
 }
 
-QString TcepiParam::read(const QString& key, const QString& fallback) const {
+QString YearSettings::read(const QString& key, const QString& fallback) const {
     return IniFile::load(path()).value(Section, key, fallback);
 }
 
-void TcepiParam::write(const QString& key, const QString& value) const {
+void YearSettings::write(const QString& key, const QString& value) const {
     IniFile ini = IniFile::load(path());
     ini.setValue(Section, key, value);
     ini.save();
 }
 
-int TcepiParam::errorPanePercent() const {
+int YearSettings::errorPanePercent() const {
     const QString value = read(QStringLiteral("PNLERRO")).trimmed();
     bool ok = false;
     const int percent = value.toInt(&ok);
@@ -31,11 +31,11 @@ int TcepiParam::errorPanePercent() const {
     return percent;
 }
 
-bool TcepiParam::showAllEntities() const {
+bool YearSettings::showAllEntities() const {
     return read(QStringLiteral("MOSTRA_EMP")).trimmed() == QLatin1String("-1");
 }
 
-void TcepiParam::setShowAllEntities(bool value) const {
+void YearSettings::setShowAllEntities(bool value) const {
     write(QStringLiteral("MOSTRA_EMP"), value ? QStringLiteral("-1") : QStringLiteral("0"));
 }
 

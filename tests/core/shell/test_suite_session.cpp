@@ -1,8 +1,8 @@
 #include "ScriptedInteraction.h"
 #include "TestInstallation.h"
 #include "shell/IniFile.h"
-#include "shell/TcepiParam.h"
-#include "shell/Tdm.h"
+#include "shell/SuiteSession.h"
+#include "shell/YearSettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,7 +22,7 @@ void setVornKey(const TestInstallation& installation, const QString& key, const 
 
 } // namespace
 
-class TestTdm : public QObject {
+class TestSuiteSession : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void startUpReadsTheClientRecord();
@@ -41,25 +41,25 @@ private Q_SLOTS:
     void errorPanePercent();
 };
 
-void TestTdm::startUpReadsTheClientRecord() {
+void TestSuiteSession::startUpReadsTheClientRecord() {
     auto& installation = TestInstallation::shared();
     ScriptedInteraction ui;
-    shell::Tdm tdm(installation.config(), ui);
-    tdm.DataModuleCreate();
-    QVERIFY(tdm.Conexao().isOpen());
-    QCOMPARE(tdm.workingYear(), QStringLiteral("2019"));
-    QCOMPARE(tdm.Conexao().params().database, installation.yearDatabase());
-    const db::Record client = tdm.qrCliente();
+    shell::SuiteSession session(installation.config(), ui);
+    session.open();
+    QVERIFY(session.yearDatabase().isOpen());
+    QCOMPARE(session.workingYear(), QStringLiteral("2019"));
+    QCOMPARE(session.yearDatabase().params().database, installation.yearDatabase());
+    const db::Record client = session.clientRecord();
     QCOMPARE(client.text(QStringLiteral("CLNT1")),
              QStringLiteral("PREFEITURA MUNICIPAL DE SÃO JOÃO DO ARRAIAL"));
     QCOMPARE(client.text(QStringLiteral("est")), QStringLiteral("PI"));
     QVERIFY(ui.messages().isEmpty());
 }
 
-void TestTdm::reportHeaderFormatsTheCnpj() {
+void TestSuiteSession::reportHeaderFormatsTheCnpj() {
     ScriptedInteraction ui;
-    shell::Tdm tdm(TestInstallation::shared().config(), ui);
-    const db::Record header = tdm.cdsCabRel();
+    shell::SuiteSession session(TestInstallation::shared().config(), ui);
+    const db::Record header = session.reportHeader();
     QCOMPARE(header.text(QStringLiteral("End_CGC")),
              QStringLiteral("PRAÇA DA MATRIZ, 100 - CENTRO  -  CNPJ: 06.553.812/0001-40"));
     QCOMPARE(header.text(QStringLiteral("Ano")),
@@ -68,7 +68,7 @@ void TestTdm::reportHeaderFormatsTheCnpj() {
              QStringLiteral("PREFEITURA MUNICIPAL DE SÃO JOÃO DO ARRAIAL"));
 }
 
-void TestTdm::formatCnpj_data() {
+void TestSuiteSession::formatCnpj_data() {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("formatted");
     QTest::newRow("masked") << "12.345.678/0001-90"
@@ -79,18 +79,18 @@ void TestTdm::formatCnpj_data() {
                                        << "12.345.678/0001-90";
 }
 
-void TestTdm::formatCnpj() {
+void TestSuiteSession::formatCnpj() {
     QFETCH(QString, stored);
     QFETCH(QString, formatted);
     QCOMPARE(shell::formatCnpj(stored), formatted);
 }
 
-void TestTdm::missingYearDatabaseEndsTheProgram() {
+void TestSuiteSession::missingYearDatabaseEndsTheProgram() {
     auto installation = TestInstallation::create();
     QFile::remove(installation->yearDatabase());
     ScriptedInteraction ui;
-    shell::Tdm tdm(installation->config(), ui);
-    QVERIFY_THROWS_EXCEPTION(shell::ProgramTermination, tdm.DataModuleCreate());
+    shell::SuiteSession session(installation->config(), ui);
+    QVERIFY_THROWS_EXCEPTION(shell::ProgramTermination, session.open());
     QCOMPARE(ui.messages().size(), 1);
     QCOMPARE(ui.messages()[0].caption, QStringLiteral("Erro na Base de Dados"));
     QCOMPARE(ui.messages()[0].text,
@@ -98,44 +98,44 @@ void TestTdm::missingYearDatabaseEndsTheProgram() {
     QCOMPARE(ui.messages()[0].icon, shell::MessageIcon::Error);
 }
 
-void TestTdm::missingConfigurationNamesTheFile() {
+void TestSuiteSession::missingConfigurationNamesTheFile() {
     auto installation = TestInstallation::create();
     QFile::remove(installation->vornIni());
     ScriptedInteraction ui;
-    shell::Tdm tdm(installation->config(), ui);
-    QVERIFY_THROWS_EXCEPTION(shell::ProgramTermination, tdm.DataModuleCreate());
+    shell::SuiteSession session(installation->config(), ui);
+    QVERIFY_THROWS_EXCEPTION(shell::ProgramTermination, session.open());
     QCOMPARE(ui.messages().size(), 1);
     QVERIFY2(ui.messages()[0].text.contains(installation->vornIni()), qPrintable(ui.messages()[0].text));
 }
 
-void TestTdm::previousYearDatabaseMissingStopsSilently() {
+void TestSuiteSession::previousYearDatabaseMissingStopsSilently() {
     ScriptedInteraction ui;
-    shell::Tdm tdm(TestInstallation::shared().config(), ui);
-    QVERIFY_THROWS_EXCEPTION(shell::SilentAbort, tdm.ConexaoAnt().open());
+    shell::SuiteSession session(TestInstallation::shared().config(), ui);
+    QVERIFY_THROWS_EXCEPTION(shell::SilentAbort, session.previousYearDatabase().open());
     QCOMPARE(ui.messages().size(), 1);
     QCOMPARE(ui.messages()[0].text,
              QStringLiteral("Não foi encontrada a Base de Dados do ano Anterior ! Alguns relatórios "
                             "ficarão incompletos sem essas informações!"));
     QCOMPARE(ui.messages()[0].icon, shell::MessageIcon::Information);
-    QVERIFY(!tdm.ConexaoAnt().isOpen());
+    QVERIFY(!session.previousYearDatabase().isOpen());
 }
 
-void TestTdm::previousYearDatabaseOpens() {
+void TestSuiteSession::previousYearDatabaseOpens() {
     auto installation = TestInstallation::create();
     installation->addPreviousYear();
     ScriptedInteraction ui;
-    shell::Tdm tdm(installation->config(), ui);
-    tdm.ConexaoAnt().open();
-    QCOMPARE(tdm.ConexaoAnt().params().database, installation->previousYearDatabase());
+    shell::SuiteSession session(installation->config(), ui);
+    session.previousYearDatabase().open();
+    QCOMPARE(session.previousYearDatabase().params().database, installation->previousYearDatabase());
     QVERIFY(ui.messages().isEmpty());
 }
 
-void TestTdm::rulesDatabaseMissingEndsTheProgram() {
+void TestSuiteSession::rulesDatabaseMissingEndsTheProgram() {
     auto installation = TestInstallation::create();
     QFile::remove(installation->rulesDatabase());
     ScriptedInteraction ui;
-    shell::Tdm tdm(installation->config(), ui);
-    QVERIFY_THROWS_EXCEPTION(shell::ProgramTermination, tdm.ConexaoPCASP().open());
+    shell::SuiteSession session(installation->config(), ui);
+    QVERIFY_THROWS_EXCEPTION(shell::ProgramTermination, session.rulesDatabase().open());
     QCOMPARE(ui.messages().size(), 1);
     QCOMPARE(ui.messages()[0].caption, QStringLiteral("Erro na Base de Dados"));
     QCOMPARE(ui.messages()[0].text,
@@ -143,13 +143,13 @@ void TestTdm::rulesDatabaseMissingEndsTheProgram() {
                  "Base de Dados do sistema não encontrada TCE_PCASP.FDB!!! O Sistema será finalizado."));
 }
 
-void TestTdm::missingClientLibraryEndsTheProgram() {
+void TestSuiteSession::missingClientLibraryEndsTheProgram() {
     auto installation = TestInstallation::create();
     setVornKey(*installation, QStringLiteral("DLL"),
                installation->root() + QStringLiteral("/lib/libfbclient-missing.so"));
     ScriptedInteraction ui;
-    shell::Tdm tdm(installation->config(), ui);
-    QVERIFY_THROWS_EXCEPTION(shell::ProgramTermination, tdm.ConexaoPCASP().open());
+    shell::SuiteSession session(installation->config(), ui);
+    QVERIFY_THROWS_EXCEPTION(shell::ProgramTermination, session.rulesDatabase().open());
     QCOMPARE(ui.messages().size(), 1);
     QCOMPARE(
         ui.messages()[0].text,
@@ -159,22 +159,23 @@ void TestTdm::missingClientLibraryEndsTheProgram() {
             "automático e marque a opção \"Biblioteca para Conexão Nova\" .\r\rO Sistema será finalizado."));
     // The year's database cannot be reached through a missing library either.
     ScriptedInteraction second;
-    shell::Tdm other(installation->config(), second);
-    QVERIFY_THROWS_EXCEPTION(shell::ProgramTermination, other.DataModuleCreate());
+    shell::SuiteSession other(installation->config(), second);
+    QVERIFY_THROWS_EXCEPTION(shell::ProgramTermination, other.open());
 }
 
-void TestTdm::rulesDatabaseOpens() {
+void TestSuiteSession::rulesDatabaseOpens() {
     ScriptedInteraction ui;
-    shell::Tdm tdm(TestInstallation::shared().config(), ui);
-    tdm.ConexaoPCASP().open();
-    QCOMPARE(tdm.ConexaoPCASP().params().database, TestInstallation::shared().rulesDatabase());
-    QCOMPARE(tdm.ConexaoPCASP().scalar(QStringLiteral("SELECT COUNT(*) FROM ESTADOS_PCASP")).toLongLong(), 0);
+    shell::SuiteSession session(TestInstallation::shared().config(), ui);
+    session.rulesDatabase().open();
+    QCOMPARE(session.rulesDatabase().params().database, TestInstallation::shared().rulesDatabase());
+    QCOMPARE(
+        session.rulesDatabase().scalar(QStringLiteral("SELECT COUNT(*) FROM ESTADOS_PCASP")).toLongLong(), 0);
 }
 
-void TestTdm::moduleParametersAreKeptInTheDataFolder() {
+void TestSuiteSession::moduleParametersAreKeptInTheDataFolder() {
     auto installation = TestInstallation::create();
     const shell::SuiteConfig config = installation->config();
-    const shell::TcepiParam params(config);
+    const shell::YearSettings params(config);
     QCOMPARE(params.path(), installation->root() + QStringLiteral("/ARQ2019/TCEPIPARAM.ini"));
     params.write(QStringLiteral("XML_CAMINHO"), QStringLiteral("/tmp/saída/"));
     params.write(QStringLiteral("XML_CONTADOR"), QStringLiteral("123.456.789-09"));
@@ -188,7 +189,7 @@ void TestTdm::moduleParametersAreKeptInTheDataFolder() {
     QVERIFY(params.showAllEntities());
 }
 
-void TestTdm::errorPanePercent_data() {
+void TestSuiteSession::errorPanePercent_data() {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<int>("percent");
     QTest::newRow("missing") << QString() << 70;
@@ -196,16 +197,16 @@ void TestTdm::errorPanePercent_data() {
     QTest::newRow("stored") << "55" << 55;
 }
 
-void TestTdm::errorPanePercent() {
+void TestSuiteSession::errorPanePercent() {
     QFETCH(QString, stored);
     QFETCH(int, percent);
     auto installation = TestInstallation::create();
     const shell::SuiteConfig config = installation->config();
-    const shell::TcepiParam params(config);
+    const shell::YearSettings params(config);
     if (!stored.isNull())
         params.write(QStringLiteral("PNLERRO"), stored);
     QCOMPARE(params.errorPanePercent(), percent);
 }
 
-QTEST_GUILESS_MAIN(TestTdm)
-#include "test_tdm.moc"
+QTEST_GUILESS_MAIN(TestSuiteSession)
+#include "test_suite_session.moc"

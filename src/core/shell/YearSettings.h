@@ -8,9 +8,9 @@ namespace tcepi::shell {
 
 // The module's settings in the year's data folder: TCEPIPARAM.ini, section "PCEPI".
 // Read and written at each use, never cached.
-class TcepiParam {
+class YearSettings {
 public:
-    explicit TcepiParam(const SuiteConfig& config) : m_config(config) {}
+    explicit YearSettings(const SuiteConfig& config) : m_config(config) {}
 
     QString path() const;
     QString read(const QString& key, const QString& fallback = {}) const;

@@ -1,4 +1,4 @@
-#include "TPCASP.h"
+#include "PcaspRules.h"
 
 #include "PiauiCurrentAccountFields.h"
 
@@ -36,154 +36,147 @@ const char* const FallbackGroup =
 
 } // namespace
 
-TPCASP::TPCASP(const QString& Estado, const QString& Exercicio, std::shared_ptr<IPCASPDataAccess> DataAccess,
-               const QString& mgLegacyClientCnpj)
-    : FDataAccess(std::move(DataAccess)), FExercicio(Exercicio.trimmed()), FEstado(Estado.trimmed()) {
-    const int ordinal = stateOrdinal(FEstado);
+PcaspRules::PcaspRules(const QString& stateCode, const QString& year,
+                       std::shared_ptr<ChartDataAccess> dataAccess, const QString& mgLegacyClientCnpj)
+    : m_dataAccess(std::move(dataAccess)), m_year(year.trimmed()), m_stateCode(stateCode.trimmed()) {
+    const int ordinal = stateOrdinal(m_stateCode);
     if (ordinal < 0)
-        throw UnknownStateError(Estado);
-    m_uf = static_cast<TPCASPUF>(ordinal);
-    FCunsultaUtilizaPcasp = true;
-    _CdsNMSC = dataset::Table();
+        throw UnknownStateError(stateCode);
+    m_state = static_cast<State>(ordinal);
 
-    FPCASPAtivo = firstText(FDataAccess->ConsultaBase(QStringLiteral("select pcasp from cadcli")),
-                            QStringLiteral("pcasp")) == QLatin1String("S");
-    if (FEstado == QLatin1String("MG")) {
-        const QString cgc = firstText(FDataAccess->ConsultaBase(QStringLiteral("select cgc from cadcli")),
-                                      QStringLiteral("cgc"));
-        if (!mgLegacyClientCnpj.isEmpty() && cgc == mgLegacyClientCnpj && year() <= 2017)
-            FFiltroFonte = QStringLiteral(" CONDIA_TCE.fongrupo || CONDIA_TCE.foncodigo ");
+    m_clientUsesPcasp = firstText(m_dataAccess->queryYearDatabase(QStringLiteral("select pcasp from cadcli")),
+                                  QStringLiteral("pcasp")) == QLatin1String("S");
+    if (m_stateCode == QLatin1String("MG")) {
+        const QString clientCnpj = firstText(
+            m_dataAccess->queryYearDatabase(QStringLiteral("select cgc from cadcli")), QStringLiteral("cgc"));
+        if (!mgLegacyClientCnpj.isEmpty() && clientCnpj == mgLegacyClientCnpj && yearNumber() <= 2017)
+            m_resourceSourceExpression = QStringLiteral(" CONDIA_TCE.fongrupo || CONDIA_TCE.foncodigo ");
         else
-            FFiltroFonte = QStringLiteral(" SUBSTRING(CONDIA_TCE.foncodigo from 2 for 1) ||  "
-                                          "SUBSTRING(CONDIA_TCE.vingrupo from 2 for 2) ");
+            m_resourceSourceExpression = QStringLiteral(" SUBSTRING(CONDIA_TCE.foncodigo from 2 for 1) ||  "
+                                                        "SUBSTRING(CONDIA_TCE.vingrupo from 2 for 2) ");
     }
     resolveStateKeys();
 }
 
-TPCASP::~TPCASP() {
-    FDataAccess.reset();
-    _CdsNMSC.clear();
-}
-
-void TPCASP::resolveStateKeys() {
-    const int y = year();
-    const bool maranhao = FEstado == QLatin1String("MA");
-    QString receita, despesa, plano;
+void PcaspRules::resolveStateKeys() {
+    const int y = yearNumber();
+    const bool maranhao = m_stateCode == QLatin1String("MA");
+    QString revenueFlag, expenseFlag, chartFlag;
     if (!maranhao) {
-        const dataset::Table flags = FDataAccess->ConsultaPCASP(
+        const dataset::Table flags = m_dataAccess->queryRulesDatabase(
             QStringLiteral("select UTILIZA_RECEITA_PADRAO,UTILIZA_DESPESA_PADRAO,UTILIZA_PLANO_PADRAO from "
                            "ESTADOS_PCASP where uf = ?"),
-            {FEstado});
-        receita = firstText(flags, QStringLiteral("UTILIZA_RECEITA_PADRAO")).trimmed();
-        despesa = firstText(flags, QStringLiteral("UTILIZA_DESPESA_PADRAO")).trimmed();
-        plano = firstText(flags, QStringLiteral("UTILIZA_PLANO_PADRAO")).trimmed();
+            {m_stateCode});
+        revenueFlag = firstText(flags, QStringLiteral("UTILIZA_RECEITA_PADRAO")).trimmed();
+        expenseFlag = firstText(flags, QStringLiteral("UTILIZA_DESPESA_PADRAO")).trimmed();
+        chartFlag = firstText(flags, QStringLiteral("UTILIZA_PLANO_PADRAO")).trimmed();
     }
     const QString standard = QStringLiteral("SP");
     const bool earlyLists =
         y < 2014 &&
-        QStringList{QStringLiteral("RR"), QStringLiteral("PI"), QStringLiteral("PB")}.contains(FEstado);
+        QStringList{QStringLiteral("RR"), QStringLiteral("PI"), QStringLiteral("PB")}.contains(m_stateCode);
     const bool earlyPlan = y < 2014 && QStringList{QStringLiteral("RR"), QStringLiteral("PI"),
                                                    QStringLiteral("PB"), QStringLiteral("PE")}
-                                           .contains(FEstado);
+                                           .contains(m_stateCode);
     auto listKey = [&](const QString& flag) {
         if (maranhao)
-            return y >= 2020 ? FEstado : standard;
+            return y >= 2020 ? m_stateCode : standard;
         if (earlyLists || flag == QLatin1String("S"))
             return standard;
-        return FEstado;
+        return m_stateCode;
     };
-    F_UF_RECEITA = listKey(receita);
-    F_UF_DESPESA = listKey(despesa);
+    m_revenueStateKey = listKey(revenueFlag);
+    m_expenseStateKey = listKey(expenseFlag);
     if (maranhao) {
-        F_UF_PLANO = y >= 2020 ? FEstado : standard;
-        FUtilizaPlanoPadrao = y < 2020;
-    } else if (earlyPlan || plano == QLatin1String("S")) {
-        F_UF_PLANO = standard;
-        FUtilizaPlanoPadrao = true;
+        m_chartStateKey = y >= 2020 ? m_stateCode : standard;
+        m_usesStandardChart = y < 2020;
+    } else if (earlyPlan || chartFlag == QLatin1String("S")) {
+        m_chartStateKey = standard;
+        m_usesStandardChart = true;
     } else {
-        F_UF_PLANO = FEstado;
-        FUtilizaPlanoPadrao = false;
+        m_chartStateKey = m_stateCode;
+        m_usesStandardChart = false;
     }
 }
 
-std::shared_ptr<IPCASPDespesaResult> TPCASP::GetDespesa(const QString& Catec) {
-    const TCatec catec(Catec);
-    dataset::Table rule = FDataAccess->ConsultaPCASP(
+ExpenseAccounts PcaspRules::expenseAccounts(const QString& economicCategory) {
+    const EconomicCategory category(economicCategory);
+    dataset::Table rule = m_dataAccess->queryRulesDatabase(
         QStringLiteral("select * from TABCATEC where CATEC = ? and uf = ? and ano = ? "),
-        {catec.ToString(m_uf, FExercicio), F_UF_DESPESA, FExercicio});
-    if (rule.isEmpty() && m_uf == TPCASPUF::UfRS) {
-        rule = FDataAccess->ConsultaBase(
+        {category.listKey(m_state), m_expenseStateKey, m_year});
+    if (rule.isEmpty() && m_state == State::RS) {
+        rule = m_dataAccess->queryYearDatabase(
             QStringLiteral(
                 "select * from tabcatec_sub where catecsub = ? and valido = 'S' and importado = 'N' "),
-            {Catec});
+            {economicCategory});
     }
-    auto result = std::make_shared<TPCASPDespesaResult>();
+    ExpenseAccounts result;
     if (!rule.isEmpty()) {
-        result->SetFiltroDebito(accountExpression(firstText(rule, QStringLiteral("EMPENHO_DEBITO"))));
-        result->SetFiltroCredito(accountExpression(firstText(rule, QStringLiteral("EMPENHO_CREDITO"))));
-        result->SetContaDebito(firstText(rule, QStringLiteral("CONTA_VARIACAO")));
-        result->SetContaCredito(firstText(rule, QStringLiteral("CONTA_COMPETEN")));
+        result.debitFilter = accountExpression(firstText(rule, QStringLiteral("EMPENHO_DEBITO")));
+        result.creditFilter = accountExpression(firstText(rule, QStringLiteral("EMPENHO_CREDITO")));
+        result.debitAccount = firstText(rule, QStringLiteral("CONTA_VARIACAO"));
+        result.creditAccount = firstText(rule, QStringLiteral("CONTA_COMPETEN"));
     }
     return result;
 }
 
-std::shared_ptr<IPCASPReceitaResult> TPCASP::GetReceita(const QString& Codre) {
-    const QString code = TCodre(Codre).ToString(m_uf, FExercicio);
-    const dataset::Table rule = FDataAccess->ConsultaPCASP(
+RevenueAccounts PcaspRules::revenueAccounts(const QString& revenueCode) {
+    const QString key = RevenueCode(revenueCode).listKey(m_state, m_year);
+    const dataset::Table rule = m_dataAccess->queryRulesDatabase(
         QStringLiteral("select * from tabreceita where codre = ? and uf = ? and ano = ? "),
-        {code, F_UF_RECEITA, FExercicio});
-    auto result = std::make_shared<TPCASPReceitaResult>();
-    result->SetFILTRO_BALCO_PATRIM_V(accountExpression(firstText(rule, QStringLiteral("FILTRO_VARIACAO"))));
-    result->SetFILTRO_BALCO_PATRIM_C(accountExpression(firstText(rule, QStringLiteral("FILTRO_COMPETEN"))));
-    result->SetCONTA_BALCO_PATRIM_V(firstText(rule, QStringLiteral("CONTA_VARIACAO")));
-    result->SetCONTA_BALCO_PATRIM_C(firstText(rule, QStringLiteral("CONTA_COMPETEN")));
+        {key, m_revenueStateKey, m_year});
+    RevenueAccounts result;
+    result.variationFilter = accountExpression(firstText(rule, QStringLiteral("FILTRO_VARIACAO")));
+    result.accrualFilter = accountExpression(firstText(rule, QStringLiteral("FILTRO_COMPETEN")));
+    result.variationAccount = firstText(rule, QStringLiteral("CONTA_VARIACAO"));
+    result.accrualAccount = firstText(rule, QStringLiteral("CONTA_COMPETEN"));
     return result;
 }
 
-bool TPCASP::UtilizaPcasp() {
-    if (!FCunsultaUtilizaPcasp)
-        return FUtilizaPcasp;
-    if (FExercicio == QLatin1String("2014") && FEstado == QLatin1String("PA") && FPCASPAtivo) {
-        FUtilizaPcasp = true;
+bool PcaspRules::pcaspInForce() {
+    if (m_pcaspInForce)
+        return *m_pcaspInForce;
+    if (m_year == QLatin1String("2014") && m_stateCode == QLatin1String("PA") && m_clientUsesPcasp) {
+        m_pcaspInForce = true;
     } else {
-        const QString first =
-            firstText(FDataAccess->ConsultaPCASP(
-                          QStringLiteral("select exerc_inicial from ESTADOS_PCASP where uf = ?"), {FEstado}),
-                      QStringLiteral("exerc_inicial"));
+        const QString firstYear = firstText(
+            m_dataAccess->queryRulesDatabase(
+                QStringLiteral("select exerc_inicial from ESTADOS_PCASP where uf = ?"), {m_stateCode}),
+            QStringLiteral("exerc_inicial"));
         // Compared as texts, as the rules database keeps the years.
-        FUtilizaPcasp = first.trimmed() <= FExercicio;
+        m_pcaspInForce = firstYear.trimmed() <= m_year;
     }
-    FCunsultaUtilizaPcasp = false;
-    return FUtilizaPcasp;
+    return *m_pcaspInForce;
 }
 
-bool TPCASP::UtilizaPcaspEstado() {
+bool PcaspRules::statePcaspInForce() {
     static const QStringList states = {QStringLiteral("PR"), QStringLiteral("TO"), QStringLiteral("RO"),
                                        QStringLiteral("MT"), QStringLiteral("AL"), QStringLiteral("RS"),
                                        QStringLiteral("PA")};
-    return UtilizaPcasp() && states.contains(FEstado);
+    return pcaspInForce() && states.contains(m_stateCode);
 }
 
-bool TPCASP::EstruturaReceita2018() const {
-    return year() >= 2018 && !(FEstado == QLatin1String("TO") && year() == 2018);
+bool PcaspRules::uses2018RevenueStructure() const {
+    return yearNumber() >= 2018 && !(m_stateCode == QLatin1String("TO") && yearNumber() == 2018);
 }
 
-int TPCASP::NiveisReceita() const {
+int PcaspRules::revenueCodeLevels() const {
     auto in = [this](std::initializer_list<const char*> states) {
         for (const char* state : states) {
-            if (FEstado == QLatin1String(state))
+            if (m_stateCode == QLatin1String(state))
                 return true;
         }
         return false;
     };
-    if (EstruturaReceita2018()) {
+    if (uses2018RevenueStructure()) {
         if (in({"RS", "MT", "TO", "RO", "PR", "AL"}))
             return 11;
         if (in({"BA"}))
             return 10;
         if (in({"AC", "CE", "PA", "RN"}))
             return 9;
-        if ((F_UF_RECEITA == QLatin1String("SP") || F_UF_RECEITA == QLatin1String("MA")) && year() >= 2019)
+        if ((m_revenueStateKey == QLatin1String("SP") || m_revenueStateKey == QLatin1String("MA")) &&
+            yearNumber() >= 2019)
             return 9;
         return 8;
     }
@@ -198,9 +191,9 @@ int TPCASP::NiveisReceita() const {
     return 7;
 }
 
-QString TPCASP::MascaraReceita() const {
-    const int levels = NiveisReceita();
-    if (EstruturaReceita2018()) {
+QString PcaspRules::revenueCodeMask() const {
+    const int levels = revenueCodeLevels();
+    if (uses2018RevenueStructure()) {
         switch (levels) {
         case 11:
             return QStringLiteral("0000\\.00\\.0\\.0\\.00\\.00\\.00\\.00;1;_");
@@ -226,20 +219,20 @@ QString TPCASP::MascaraReceita() const {
     }
 }
 
-int TPCASP::TamanhoSubdesdobro(const QString& UF) const {
-    const int ordinal = stateOrdinal(UF);
+int PcaspRules::subElementDetailLength(const QString& state) const {
+    const int ordinal = stateOrdinal(state);
     if (ordinal < 0)
-        throw UnknownStateError(UF);
-    return static_cast<int>(qstrlen(stateConstants(static_cast<TPCASPUF>(ordinal)).filler));
+        throw UnknownStateError(state);
+    return static_cast<int>(qstrlen(stateConstants(static_cast<State>(ordinal)).filler));
 }
 
-QString TPCASP::ContaPar81322(const QString& Conta) {
-    const dataset::Table accounts = FDataAccess->ConsultaPCASP(
+QString PcaspRules::partnerAccountOfEvent81322(const QString& account) {
+    const dataset::Table accounts = m_dataAccess->queryRulesDatabase(
         QStringLiteral(
             "select GRUPO,CONTA,D_C from GRUPO where EVENTO='8.13-22' AND CONTA LIKE '2%' AND ANO=? "
             "AND UF = ? ORDER BY GRUPO"),
-        {QString::number(year() - 1), F_UF_PLANO});
-    const int row = accounts.locate(QStringLiteral("CONTA"), Conta);
+        {QString::number(yearNumber() - 1), m_chartStateKey});
+    const int row = accounts.locate(QStringLiteral("CONTA"), account);
     if (row < 0 || accounts.text(row, QStringLiteral("D_C")).trimmed() == QLatin1String("D"))
         return {};
     // The partner is the account of the following row; the last account of the event has none.
@@ -248,48 +241,48 @@ QString TPCASP::ContaPar81322(const QString& Conta) {
     return accounts.text(row + 1, QStringLiteral("CONTA"));
 }
 
-QVariant TPCASP::CamposContaCorrente(int Tipo, const QString& Modo) const {
-    if (F_UF_PLANO != QLatin1String("PI")) {
-        if (Modo == QLatin1String("A"))
+QVariant PcaspRules::currentAccountFields(int type, const QString& mode) const {
+    if (m_chartStateKey != QLatin1String("PI")) {
+        if (mode == QLatin1String("A"))
             return FallbackNames;
-        if (Modo == QLatin1String("S"))
+        if (mode == QLatin1String("S"))
             return QString::fromLatin1(FallbackSelect);
-        if (Modo == QLatin1String("G"))
+        if (mode == QLatin1String("G"))
             return QString::fromLatin1(FallbackGroup);
         return {};
     }
-    const YearVariant variant = year() > 2015 ? YearVariant::From2016 : YearVariant::UpTo2015;
+    const YearVariant variant = yearNumber() > 2015 ? YearVariant::From2016 : YearVariant::UpTo2015;
     for (const CurrentAccountFields& entry : piauiCurrentAccountFields()) {
-        if (entry.type != Tipo || (entry.variant != YearVariant::Any && entry.variant != variant))
+        if (entry.type != type || (entry.variant != YearVariant::Any && entry.variant != variant))
             continue;
-        if (Modo == QLatin1String("A"))
+        if (mode == QLatin1String("A"))
             return entry.names;
-        if (Modo == QLatin1String("S"))
+        if (mode == QLatin1String("S"))
             return QString::fromUtf8(entry.selectList);
-        if (Modo == QLatin1String("G"))
+        if (mode == QLatin1String("G"))
             return entry.groupList ? QVariant(QString::fromUtf8(entry.groupList)) : QVariant();
         return {};
     }
     return {};
 }
 
-QVariant TPCASP::CamposMSC(int Tipo, const QString& Modo) const {
+QVariant PcaspRules::balanceMatrixFields(int type, const QString& mode) const {
     // The balance-matrix information columns exist from 2018 on; the type does not change them.
-    Q_UNUSED(Tipo)
-    if (year() < 2018)
+    Q_UNUSED(type)
+    if (yearNumber() < 2018)
         return {};
-    if (Modo == QLatin1String("S"))
+    if (mode == QLatin1String("S"))
         return QStringLiteral(
             ", TABEMPRESA.CODAUDESP AS PO, TABFUNCAOSUBFUNCAO.FUNCAO || TABFUNCAOSUBFUNCAO.SUBFUNCAO "
             "AS FP, CONDIA_TCE.FONGRUPO AS FR, RECTAB.CODRE AS NR, COALESCE(CONDIA_TCE.ISF, "
             "CONPLA_TCE.IDENTIFICADOR_SUP_FINAN) AS FS, TABCATEC.CATEC AS ND ");
-    if (Modo == QLatin1String("J"))
+    if (mode == QLatin1String("J"))
         return QStringLiteral(
             " LEFT JOIN TABEMPRESA ON TABEMPRESA.EMPRESA = CONDIA_TCE.UG LEFT JOIN RECTAB ON "
             "RECTAB.CODRE = CONDIA_TCE.CODRE LEFT JOIN TABCATEC ON TABCATEC.CATEC = "
             "CONDIA_TCE.CDCATEC LEFT JOIN TABFUNCAOSUBFUNCAO ON TABFUNCAOSUBFUNCAO.FUNCAO = "
             "CONDIA_TCE.CDFUNCAO AND TABFUNCAOSUBFUNCAO.SUBFUNCAO = CONDIA_TCE.CDSUBFUNCAO ");
-    if (Modo == QLatin1String("G"))
+    if (mode == QLatin1String("G"))
         return QStringLiteral(
             ", TABEMPRESA.CODAUDESP, TABFUNCAOSUBFUNCAO.FUNCAO || TABFUNCAOSUBFUNCAO.SUBFUNCAO, "
             "CONDIA_TCE.FONGRUPO, RECTAB.CODRE, COALESCE(CONDIA_TCE.ISF, "
@@ -297,66 +290,67 @@ QVariant TPCASP::CamposMSC(int Tipo, const QString& Modo) const {
     return {};
 }
 
-QVariant TPCASP::ArquivoAuxiliar(const QString& NomeArq) {
-    const dataset::Table file = FDataAccess->ConsultaPCASP(
-        QStringLiteral("select codigo,dados from arq_aux where nomearq = ?"), {NomeArq.toUpper()});
+QVariant PcaspRules::auxiliaryFile(const QString& fileName) {
+    const dataset::Table file = m_dataAccess->queryRulesDatabase(
+        QStringLiteral("select codigo,dados from arq_aux where nomearq = ?"), {fileName.toUpper()});
     if (file.isEmpty())
         return {};
     return file.value(0, QStringLiteral("dados"));
 }
 
-QString TPCASP::FiltroFonteEstado(const QString& alias) const {
-    const QString table = checkedAlias(alias);
-    if (FEstado == QLatin1String("PI"))
+QString PcaspRules::stateResourceSourceFilter(const QString& tableAlias) const {
+    const QString table = checkedAlias(tableAlias);
+    if (m_stateCode == QLatin1String("PI"))
         return QStringLiteral(" (CAST(") + table + QStringLiteral(".FONGRUPO AS INTEGER) IN (1,901) )");
-    if (FEstado == QLatin1String("MG"))
-        return QStringLiteral(" (") + QString(FFiltroFonte).replace(QLatin1String("CONDIA_TCE"), table) +
+    if (m_stateCode == QLatin1String("MG"))
+        return QStringLiteral(" (") +
+               QString(m_resourceSourceExpression).replace(QLatin1String("CONDIA_TCE"), table) +
                QStringLiteral(" IN ('100','101') )");
     // Elsewhere the resource is not restricted.
     return QStringLiteral(" (1 = 1) ");
 }
 
-dataset::Table TPCASP::ListaCatec() {
-    return FDataAccess->ConsultaPCASP(
-        QStringLiteral("select CATEC,DESCRICAO,TIPO FROM TABCATEC WHERE UF = 'ZZ' AND ANO = ? "),
-        {FExercicio});
+dataset::Table PcaspRules::nationalEconomicCategories() {
+    return m_dataAccess->queryRulesDatabase(
+        QStringLiteral("select CATEC,DESCRICAO,TIPO FROM TABCATEC WHERE UF = 'ZZ' AND ANO = ? "), {m_year});
 }
 
-bool TPCASP::VerificaCatec(const QString& catec) {
+bool PcaspRules::isKnownEconomicCategory(const QString& economicCategory) {
     // Every level of the code (3, 3.3, 3.3.90, ...) must be in the national category list.
-    const dataset::Table list = ListaCatec();
-    const QStringList parts = catec.split(QLatin1Char('.'), Qt::SkipEmptyParts);
+    const dataset::Table national = nationalEconomicCategories();
+    const QStringList parts = economicCategory.split(QLatin1Char('.'), Qt::SkipEmptyParts);
     if (parts.isEmpty())
         return false;
     for (int level = 1; level <= parts.size(); ++level) {
-        if (list.locate(QStringLiteral("CATEC"), parts.mid(0, level).join(QLatin1Char('.'))) < 0)
+        if (national.locate(QStringLiteral("CATEC"), parts.mid(0, level).join(QLatin1Char('.'))) < 0)
             return false;
     }
     return true;
 }
 
-QString TPCASP::FiltroCatec(const QString& catec) {
+QString PcaspRules::economicCategoryFilter(const QString& economicCategory) {
     static const QRegularExpression shape(QStringLiteral("^[0-9]+(\\.[0-9]+)*$"));
-    if (!shape.match(catec).hasMatch())
+    if (!shape.match(economicCategory).hasMatch())
         throw std::invalid_argument(
-            QStringLiteral("categoria econômica inválida: %1").arg(catec).toStdString());
+            QStringLiteral("categoria econômica inválida: %1").arg(economicCategory).toStdString());
     // The deepest level of the code that the national list knows.
-    const dataset::Table list = ListaCatec();
-    const QStringList parts = catec.split(QLatin1Char('.'));
+    const dataset::Table national = nationalEconomicCategories();
+    const QStringList parts = economicCategory.split(QLatin1Char('.'));
     QString known;
     for (int level = 1; level <= parts.size(); ++level) {
         const QString prefix = parts.mid(0, level).join(QLatin1Char('.'));
-        if (list.locate(QStringLiteral("CATEC"), prefix) >= 0)
+        if (national.locate(QStringLiteral("CATEC"), prefix) >= 0)
             known = prefix;
     }
     if (known.isEmpty())
-        known = catec;
+        known = economicCategory;
     return QStringLiteral(" (TABCATEC.CATEC LIKE '") + known + QStringLiteral("%') ");
 }
 
-QString TPCASP::MontaGruposFonte(QList<ResourceGroupChoice>& list, const QString& alias) const {
-    const QString a = checkedAlias(alias);
-    if (list.isEmpty()) {
+QString PcaspRules::resourceGroupFilter(QList<ResourceGroupChoice>& choices,
+                                        const QString& tableAlias) const {
+    const QString a = checkedAlias(tableAlias);
+    if (choices.isEmpty()) {
         const QList<QPair<QString, QString>> groups = {
             {QStringLiteral("Ensino R.Próprios (25%)"), QStringLiteral("('101')")},
             {QStringLiteral("Saúde R.Próprios (15%)"), QStringLiteral("('102')")},
@@ -367,10 +361,10 @@ QString TPCASP::MontaGruposFonte(QList<ResourceGroupChoice>& list, const QString
             {QStringLiteral("Recurso não Vinculado"), QStringLiteral("('001','100')")},
         };
         for (const auto& group : groups)
-            list.append({group.first, false, group.second});
+            choices.append({group.first, false, group.second});
     }
     QStringList conditions;
-    for (const ResourceGroupChoice& choice : std::as_const(list)) {
+    for (const ResourceGroupChoice& choice : std::as_const(choices)) {
         if (choice.checked)
             conditions.append(QStringLiteral("(") + a + QStringLiteral(".FONGRUPO IN ") + choice.condition +
                               QStringLiteral(")"));
@@ -380,11 +374,12 @@ QString TPCASP::MontaGruposFonte(QList<ResourceGroupChoice>& list, const QString
                : QStringLiteral(" (") + conditions.join(QStringLiteral(" OR ")) + QStringLiteral(") ");
 }
 
-QString TPCASP::MontaGruposFonteDetalhe(QList<ResourceGroupChoice>& list, const QString& alias,
-                                        const QString& aliasVinculo, int kind) const {
-    const QString a = checkedAlias(alias);
-    const QString v = checkedAlias(aliasVinculo);
-    if (list.isEmpty()) {
+QString PcaspRules::detailedResourceGroupFilter(QList<ResourceGroupChoice>& choices,
+                                                const QString& tableAlias, const QString& linkTableAlias,
+                                                int kind) const {
+    const QString a = checkedAlias(tableAlias);
+    const QString v = checkedAlias(linkTableAlias);
+    if (choices.isEmpty()) {
         const QStringList captions = {
             QStringLiteral("Recursos Ordinários"),
             QStringLiteral("Receitas de Impostos - Educação"),
@@ -406,11 +401,11 @@ QString TPCASP::MontaGruposFonteDetalhe(QList<ResourceGroupChoice>& list, const 
                                    QStringLiteral("124"), QStringLiteral("224"), QStringLiteral("191"),
                                    QStringLiteral("103")};
         for (int i = 0; i < captions.size(); ++i)
-            list.append({captions[i], false, QStringLiteral("'") + codes[i] + QStringLiteral("'")});
+            choices.append({captions[i], false, QStringLiteral("'") + codes[i] + QStringLiteral("'")});
     }
     // Kind 1 tests the link group too, for the statements that split resources by link.
     QStringList conditions;
-    for (const ResourceGroupChoice& choice : std::as_const(list)) {
+    for (const ResourceGroupChoice& choice : std::as_const(choices)) {
         if (!choice.checked)
             continue;
         QString condition = a + QStringLiteral(".FONGRUPO = ") + choice.condition;
@@ -423,8 +418,8 @@ QString TPCASP::MontaGruposFonteDetalhe(QList<ResourceGroupChoice>& list, const 
                : QStringLiteral(" (") + conditions.join(QStringLiteral(" OR ")) + QStringLiteral(") ");
 }
 
-bool TPCASP::VerificaMovimentoMes(int month) {
-    const dataset::Table counts = FDataAccess->ConsultaBase(
+bool PcaspRules::hasMovementInMonth(int month) {
+    const dataset::Table counts = m_dataAccess->queryYearDatabase(
         QStringLiteral(
             "SELECT (SELECT COUNT(*) FROM ORDCAI WHERE EXTRACT(MONTH FROM DTLAN) = ?) + (SELECT COUNT(*) "
             "FROM DESPES WHERE EXTRACT(MONTH FROM DATAE) = ?) + (SELECT COUNT(*) FROM DESALD WHERE "
@@ -433,7 +428,7 @@ bool TPCASP::VerificaMovimentoMes(int month) {
     return !counts.isEmpty() && counts.value(0, 0).toLongLong() > 0;
 }
 
-QList<QPair<QString, QString>> TPCASP::ListaPlanos() const {
+QList<QPair<QString, QString>> PcaspRules::pensionPlans() const {
     return {
         {QStringLiteral("Plano Previdênciario - Poder Executivo"), QStringLiteral("1111")},
         {QStringLiteral("Plano Previdênciario - Poder Legislativo"), QStringLiteral("1112")},
@@ -442,10 +437,10 @@ QList<QPair<QString, QString>> TPCASP::ListaPlanos() const {
     };
 }
 
-bool TPCASP::TestaElemento(const QString& catec) const {
+bool PcaspRules::isSpecialElement(const QString& economicCategory) const {
     // Direct applications between bodies of the same sphere (modality 71), and the elements of
     // distributed materials (32) and consumables (30), have rules of their own.
-    const QString digits = QString(catec).remove(QLatin1Char('.'));
+    const QString digits = QString(economicCategory).remove(QLatin1Char('.'));
     const QString modality = digits.mid(2, 2);
     const QString element = digits.mid(4, 2);
     return modality == QLatin1String("71") || element == QLatin1String("32") ||

@@ -1,0 +1,93 @@
+#include "demo/DemoInstallation.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tcepi;
+
+// The registries file of the demo's city hall, exported through the command line month after month
+// as an accountant would (01, 12, 13, 14, in this order, on a new installation), against the files
+// kept in tests/e2e/data: the same bytes, apart from the reconciliation lines' sequence numbers,
+// which depend on the database's sequence.
+class TestRegistriesReference : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void sameBytesAsTheReference_data();
+    void sameBytesAsTheReference();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_ini;
+    QString m_output;
+};
+
+namespace {
+
+QByteArray withoutSequenceNumbers(QByteArray xml) {
+    static const QRegularExpression sequence(
+        QStringLiteral("<aux:numeroSequencial>[0-9]*</aux:numeroSequencial>"));
+    return QString::fromUtf8(xml).replace(sequence, QStringLiteral("<aux:numeroSequencial/>")).toUtf8();
+}
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+} // namespace
+
+void TestRegistriesReference::initTestCase() {
+    QVERIFY(m_dir.isValid());
+    demo::DemoOptions options;
+    options.folder = m_dir.filePath(QStringLiteral("demo"));
+    demo::DemoInstallation(options).create();
+    m_ini = options.folder + QStringLiteral("/VORN.INI");
+    m_output = m_dir.filePath(QStringLiteral("sagres"));
+    QVERIFY(QDir().mkpath(m_output));
+    QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("logs"))));
+}
+
+void TestRegistriesReference::sameBytesAsTheReference_data() {
+    QTest::addColumn<int>("month");
+    // In this order: each month's creditors depend on the months exported before it.
+    QTest::newRow("January") << 1;
+    QTest::newRow("December") << 12;
+    QTest::newRow("closing") << 13;
+    QTest::newRow("consolidation") << 14;
+}
+
+void TestRegistriesReference::sameBytesAsTheReference() {
+    QFETCH(int, month);
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TCEPI_LOG_FOLDER"), m_dir.filePath(QStringLiteral("logs")));
+    environment.insert(QStringLiteral("TCEPI_MODULE_INI"), m_dir.filePath(QStringLiteral("TCEPI.INI")));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(TCEPI_SAGRES_PATH),
+                  {QStringLiteral("export"), QStringLiteral("--ini"), m_ini, QStringLiteral("--month"),
+                   QString::number(month), QStringLiteral("--entity"), QStringLiteral("1"),
+                   QStringLiteral("--accountant"), QStringLiteral("529.982.247-25"),
+                   QStringLiteral("--manager"), QStringLiteral("111.444.777-35"), QStringLiteral("--out"),
+                   m_output, QStringLiteral("--user"), QStringLiteral("MARIA DO SOCORRO")});
+    QVERIFY(process.waitForFinished(120000));
+    QVERIFY2(process.exitCode() == 0 || process.exitCode() == 1, process.readAllStandardError().constData());
+
+    const QByteArray written =
+        contents(m_output + QStringLiteral("/%1/contabil/CadastrosAuxiliares.xml").arg(month));
+    const QByteArray reference =
+        contents(QStringLiteral(TCEPI_SOURCE_DIR "/tests/e2e/data/CadastrosAuxiliares_%1.xml")
+                     .arg(month, 2, 10, QLatin1Char('0')));
+    QVERIFY(!reference.isEmpty());
+    QVERIFY(!written.isEmpty());
+    QCOMPARE(withoutSequenceNumbers(written), withoutSequenceNumbers(reference));
+}
+
+QTEST_GUILESS_MAIN(TestRegistriesReference)
+#include "test_registries_reference.moc"
