@@ -1,5 +1,7 @@
 #include "XmlTreeReader.h"
+#include "db/Connection.h"
 #include "demo/DemoInstallation.h"
+#include "shell/SystemUser.h"
 #include "store/DataPacket.h"
 
 #include <QDir>
@@ -80,9 +82,24 @@ private Q_SLOTS:
     void badUsage_data();
     void badUsage();
     void errorReportAsPdf();
+    // The tests below change the demo's data; they come last.
+    void invalidCpfsStopBeforeAnyFile_data();
+    void invalidCpfsStopBeforeAnyFile();
+    void entityWithoutUnitNeedsTheUnitOption();
+    void stopReasonsGoToStandardError_data();
+    void stopReasonsGoToStandardError();
+    void fileFailureIsToldOnceAfterWhatTheRunDid();
+    void senderIsTheSystemUserWithoutUser();
+    void cancelledRunGoesThroughTheClosingStep();
+    void nothingToExportAndYearNotAvailableHaveTheirCodes();
 
 private:
-    CommandResult sagres(const QStringList& arguments, const QString& logFolder);
+    CommandResult sagres(const QStringList& arguments, const QString& logFolder,
+                         const QStringList& unsetVariables = {});
+    // The city hall's export of a month with extra options, into a folder of its own.
+    CommandResult exportWith(const QString& month, const QStringList& options, const QString& out,
+                             const QStringList& unsetVariables = {});
+    void execute(const QString& sql);
     // An empty log folder means the test's shared one; an empty user leaves --user out.
     CommandResult exportMonth(const QString& month, const QString& entity = QStringLiteral("1"),
                               const QString& logFolder = QString(),
@@ -90,6 +107,7 @@ private:
     test::XmlFile registries(int month) const;
 
     QTemporaryDir m_dir;
+    QString m_database;
     QString m_ini;
     QString m_output;
     QString m_logs;
@@ -101,15 +119,19 @@ void TestExportCommand::initTestCase() {
     options.folder = m_dir.filePath(QStringLiteral("demo"));
     demo::DemoInstallation(options).create();
     m_ini = options.folder + QStringLiteral("/VORN.INI");
+    m_database = options.folder + QStringLiteral("/ARQ2019/VORN2019.FDB");
     m_output = m_dir.filePath(QStringLiteral("sagres"));
     m_logs = m_dir.filePath(QStringLiteral("logs"));
     QDir().mkpath(m_output);
     QDir().mkpath(m_logs);
 }
 
-CommandResult TestExportCommand::sagres(const QStringList& arguments, const QString& logFolder) {
+CommandResult TestExportCommand::sagres(const QStringList& arguments, const QString& logFolder,
+                                        const QStringList& unsetVariables) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& variable : unsetVariables)
+        environment.remove(variable);
     environment.insert(QStringLiteral("TCEPI_LOG_FOLDER"), logFolder);
     environment.insert(QStringLiteral("TCEPI_MODULE_INI"), m_dir.filePath(QStringLiteral("TCEPI.INI")));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -142,6 +164,32 @@ CommandResult TestExportCommand::exportMonth(const QString& month, const QString
     if (!user.isEmpty())
         arguments << QStringLiteral("--user") << user;
     return sagres(arguments, logFolder.isEmpty() ? m_logs : logFolder);
+}
+
+CommandResult TestExportCommand::exportWith(const QString& month, const QStringList& options,
+                                            const QString& out, const QStringList& unsetVariables) {
+    QDir().mkpath(out);
+    QStringList arguments{QStringLiteral("export"),
+                          QStringLiteral("--ini"),
+                          m_ini,
+                          QStringLiteral("--month"),
+                          month,
+                          QStringLiteral("--out"),
+                          out};
+    // Options given twice take their last value: the test's own come after the defaults.
+    arguments << QStringList{QStringLiteral("--entity"),     QStringLiteral("1"),
+                             QStringLiteral("--accountant"), QStringLiteral("529.982.247-25"),
+                             QStringLiteral("--manager"),    QStringLiteral("111.444.777-35")}
+              << options;
+    return sagres(arguments, m_logs, unsetVariables);
+}
+
+void TestExportCommand::execute(const QString& sql) {
+    db::ConnectionParams params;
+    params.database = m_database;
+    db::Connection connection(params);
+    connection.execute(sql);
+    connection.close();
 }
 
 test::XmlFile TestExportCommand::registries(int month) const {
@@ -265,6 +313,10 @@ void TestExportCommand::badUsage_data() {
     QTest::newRow("bad entity") << QStringList{"--month", "01",        "--entity", "1;DROP", "--accountant",
                                                "1",       "--manager", "1",        "--out",  "/tmp"}
                                 << "entidade inválida";
+    QTest::newRow("entity beyond the column's range")
+        << QStringList{"--month", "01",        "--entity", "9999999999", "--accountant",
+                       "1",       "--manager", "1",        "--out",      "/tmp"}
+        << "entidade inválida: 9999999999";
     QTest::newRow("bad answer") << QStringList{"--month",      "01",   "--entity",  "1",
                                                "--accountant", "1",    "--manager", "1",
                                                "--out",        "/tmp", "--answer",  "talvez"}
@@ -299,6 +351,152 @@ void TestExportCommand::errorReportAsPdf() {
     const QString content = QString::fromUtf8(text.readAllStandardOutput());
     QVERIFY2(content.contains(QStringLiteral("RELATORIO DE ERROS EXPORTAÇÃO SAGRES")), qPrintable(content));
     QVERIFY(content.contains(QStringLiteral("FORNECEDOR EM DUPLICIDADE")));
+}
+
+void TestExportCommand::invalidCpfsStopBeforeAnyFile_data() {
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("cpf");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("accountant's CPF of two digits")
+        << "--accountant"
+        << "12"
+        << "CPF do Contador Responsável pela Geração dos Arquivos Inválido: \"12\"!";
+    QTest::newRow("manager's CPF with wrong check digits")
+        << "--manager"
+        << "123.456.789-00"
+        << "CPF do Gestor Responsável pela Geração dos Arquivos Inválido: \"123.456.789-00\"!";
+}
+
+void TestExportCommand::invalidCpfsStopBeforeAnyFile() {
+    QFETCH(QString, option);
+    QFETCH(QString, cpf);
+    QFETCH(QString, message);
+    const QString out = m_dir.filePath(QStringLiteral("cpf"));
+    const CommandResult result = exportWith(QStringLiteral("02"), {option, cpf}, out);
+    QCOMPARE(result.exitCode, 3);
+    QVERIFY2(result.err.contains(QStringLiteral("[Atenção] ") + message), qPrintable(result.err));
+    QVERIFY(!QDir(out + QStringLiteral("/2")).exists());
+}
+
+void TestExportCommand::entityWithoutUnitNeedsTheUnitOption() {
+    execute(QStringLiteral(
+        "INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CODAUDESP) VALUES (9, 'FUNDO SEM UNIDADE', "
+        "'8', NULL)"));
+    const QString out = m_dir.filePath(QStringLiteral("no-unit"));
+    const CommandResult result =
+        exportWith(QStringLiteral("02"), {QStringLiteral("--entity"), QStringLiteral("9")}, out);
+    QCOMPARE(result.exitCode, 2);
+    QVERIFY2(result.err.contains(
+                 QStringLiteral("a entidade 9 (FUNDO SEM UNIDADE) não tem unidade gestora do SAGRES")),
+             qPrintable(result.err));
+    QVERIFY(result.err.contains(QStringLiteral("--unit")));
+    QCOMPARE(result.err.trimmed().count(QLatin1Char('\n')), 0);
+    QVERIFY(!QDir(out + QStringLiteral("/2")).exists());
+}
+
+void TestExportCommand::stopReasonsGoToStandardError_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing folder") << QStringList{"--out", "/nonexistent/sagres"}
+                                    << "Caminho Onde Serão Salvos o Arquivos Não Existe ou Está Inacessível!";
+    QTest::newRow("bad unit") << QStringList{"--unit", "abc", "--consolidated"}
+                              << "Unidade Gestora inválida: \"abc\". Informe o código SAGRES da unidade.";
+}
+
+void TestExportCommand::stopReasonsGoToStandardError() {
+    QFETCH(QStringList, options);
+    QFETCH(QString, reason);
+    const CommandResult result =
+        exportWith(QStringLiteral("02"), options, m_dir.filePath(QStringLiteral("stops")));
+    QCOMPARE(result.exitCode, 3);
+    QVERIFY2(result.err.contains(reason), qPrintable(result.err));
+    QVERIFY2(result.err.contains(QStringLiteral("Nenhum Arquivo para Ser Exportado!")),
+             qPrintable(result.err));
+    QVERIFY2(!result.out.contains(reason), qPrintable(result.out));
+}
+
+void TestExportCommand::fileFailureIsToldOnceAfterWhatTheRunDid() {
+    // The file's place is taken by a folder: the save fails whatever the user's rights.
+    const QString out = m_dir.filePath(QStringLiteral("failure"));
+    QVERIFY(QDir().mkpath(out + QStringLiteral("/1/contabil/CadastrosAuxiliares.xml")));
+    const CommandResult result = exportWith(QStringLiteral("01"), {}, out);
+    QCOMPARE(result.exitCode, 4);
+    // What the run did: the status table and the error list.
+    QVERIFY2(result.out.contains(QStringLiteral("Elemento")), qPrintable(result.out));
+    QVERIFY2(result.out.contains(QStringLiteral("FORNECEDOR EM DUPLICIDADE")), qPrintable(result.out));
+    // Then the failure, once, and no word of files generated.
+    const QString failure = QStringLiteral("Não foi possível gravar o arquivo");
+    QCOMPARE(result.err.count(failure), 1);
+    QVERIFY(result.err.contains(QStringLiteral("CadastrosAuxiliares.xml")));
+    QVERIFY2(!result.err.contains(QStringLiteral("Arquivos Gerados")), qPrintable(result.err));
+}
+
+void TestExportCommand::senderIsTheSystemUserWithoutUser() {
+    const QString out = m_dir.filePath(QStringLiteral("no-user"));
+    const CommandResult result =
+        exportWith(QStringLiteral("03"), {}, out,
+                   {QStringLiteral("USER"), QStringLiteral("LOGNAME"), QStringLiteral("USERNAME")});
+    QVERIFY2(result.exitCode == 0 || result.exitCode == 1, qPrintable(result.err));
+    const test::XmlFile file = test::readXmlFile(out + QStringLiteral("/3/contabil/CadastrosAuxiliares.xml"));
+    QVERIFY2(file.error.isEmpty(), qPrintable(file.error));
+    QVERIFY(!shell::systemUserName().isEmpty());
+    QCOMPARE(file.comments[1], QStringLiteral("ENVIADO POR: ") + shell::systemUserName());
+}
+
+void TestExportCommand::cancelledRunGoesThroughTheClosingStep() {
+    // A cash account of a wrong court type: the run asks whether to stop, and --answer yes stops it
+    // inside the bank accounts' section.
+    execute(QStringLiteral("UPDATE DESCON SET CLASSPI = '2' WHERE CONTA = 'CX-0001'"));
+    const QString logs = m_dir.filePath(QStringLiteral("logs-cancel"));
+    QDir().mkpath(logs);
+    const QString out = m_dir.filePath(QStringLiteral("cancel"));
+    QDir().mkpath(out);
+    const CommandResult result =
+        sagres({QStringLiteral("export"), QStringLiteral("--ini"), m_ini, QStringLiteral("--month"),
+                QStringLiteral("02"), QStringLiteral("--entity"), QStringLiteral("1"),
+                QStringLiteral("--accountant"), QStringLiteral("529.982.247-25"), QStringLiteral("--manager"),
+                QStringLiteral("111.444.777-35"), QStringLiteral("--out"), out, QStringLiteral("--answer"),
+                QStringLiteral("yes")},
+               logs);
+    execute(QStringLiteral("UPDATE DESCON SET CLASSPI = '0' WHERE CONTA = 'CX-0001'"));
+    QCOMPARE(result.exitCode, 3);
+    QVERIFY2(result.err.contains(QStringLiteral("[Gerando Arquivo] Operação Cancelada pelo Usuário!")),
+             qPrintable(result.err));
+    QVERIFY2(!result.err.contains(QStringLiteral("Nenhum Arquivo")), qPrintable(result.err));
+    QVERIFY2(!result.out.contains(QStringLiteral("Sendo Preenchido")), qPrintable(result.out));
+    QVERIFY2(result.out.contains(QRegularExpression(QStringLiteral("CadastroContaBancaria +Interrompido"))),
+             qPrintable(result.out));
+    // The closing step kept the errors found before the stop.
+    const dataset::Table errors = store::loadPacketFile(logs + QStringLiteral("/LOG_ERROS.XML"));
+    QCOMPARE(errors.rowCount(), 1);
+    QVERIFY(errors.text(0, QStringLiteral("ERRO"))
+                .startsWith(QStringLiteral("CLASSIF. PI INVÁLIDA PARA CONTA CAIXA")));
+    QVERIFY(!QFile::exists(out + QStringLiteral("/2/contabil/CadastrosAuxiliares.xml")));
+}
+
+void TestExportCommand::nothingToExportAndYearNotAvailableHaveTheirCodes() {
+    // Entity 9 has no bank account: its closing month finds nothing.
+    const CommandResult nothing =
+        exportWith(QStringLiteral("13"),
+                   {QStringLiteral("--entity"), QStringLiteral("9"), QStringLiteral("--unit"),
+                    QStringLiteral("117"), QStringLiteral("--no-consolidated")},
+                   m_dir.filePath(QStringLiteral("nothing")));
+    QCOMPARE(nothing.exitCode, 5);
+    QVERIFY2(nothing.err.contains(QStringLiteral("[Aviso] Nenhum Arquivo para Ser Exportado!")),
+             qPrintable(nothing.err));
+
+    execute(QStringLiteral("UPDATE CADCLI SET MEXER = '2020'"));
+    const CommandResult later = exportWith(QStringLiteral("01"), {}, m_dir.filePath(QStringLiteral("later")));
+    execute(QStringLiteral("UPDATE CADCLI SET MEXER = '2019'"));
+    QCOMPARE(later.exitCode, 6);
+    QVERIFY2(later.err.contains(QStringLiteral("Gerador de Arquivos Sagres 2020, não está Disponível!")),
+             qPrintable(later.err));
+    QVERIFY(!QDir(m_dir.filePath(QStringLiteral("later/1"))).exists());
+
+    // Both are documented where a user looks.
+    const CommandResult help = sagres({QStringLiteral("export"), QStringLiteral("--help")}, m_logs);
+    QVERIFY2(help.out.contains(QStringLiteral("5  nenhum arquivo para ser exportado")), qPrintable(help.out));
+    QVERIFY(help.out.contains(QStringLiteral("6  exercício não disponível")));
 }
 
 QTEST_GUILESS_MAIN(TestExportCommand)
