@@ -2,7 +2,7 @@
 # The main job: installs what the project needs, builds it, creates the demo installation in demo/
 # (once: a fictional municipality of Piauí, described in the README), opens it through the
 # program's own configuration code, printing the client record, then exports its January to
-# demo/sagres/01/contabil/ and prints the list of the data problems the export found.
+# demo/sagres/1/contabil/ and prints the list of the data problems the export found.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/build.sh

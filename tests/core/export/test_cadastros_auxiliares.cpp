@@ -1,3 +1,4 @@
+#include "CityHallRequest.h"
 #include "ScriptedInteraction.h"
 #include "TestInstallation.h"
 #include "XmlTreeReader.h"
@@ -87,17 +88,7 @@ public:
         session.open();
         exportrun::NoPreExportChecks checks;
         ExportRun run(session, checks, false);
-        exportrun::ExportRequest request;
-        request.month = month;
-        request.entity = QStringLiteral("1");
-        request.entityName = QStringLiteral("PREFEITURA MUNICIPAL");
-        request.unit = QStringLiteral("101");
-        request.consolidated = false;
-        request.accountantCpf = QStringLiteral("529.982.247-25");
-        request.managerCpf = QStringLiteral("111.444.777-35");
-        request.outputFolder = output.path() + QLatin1Char('/');
-        request.userName = QStringLiteral("MARIA");
-        const exportrun::ExportResult result = run.run(request);
+        const exportrun::ExportResult result = run.run(test::cityHallRequest(month, output.path()));
         lastErrors = result.errors;
         return result.outcome;
     }

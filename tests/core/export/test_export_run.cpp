@@ -1,3 +1,4 @@
+#include "CityHallRequest.h"
 #include "ScriptedInteraction.h"
 #include "TestInstallation.h"
 #include "db/Connection.h"
@@ -49,15 +50,7 @@ struct Fixture {
         session = std::make_unique<shell::SuiteSession>(installation->config(), ui);
         session->open();
         run = std::make_unique<ExportRun>(*session, checks, developer);
-        request.month = 2;
-        request.entity = QStringLiteral("1");
-        request.entityName = QStringLiteral("PREFEITURA MUNICIPAL");
-        request.unit = QStringLiteral("101");
-        request.consolidated = false;
-        request.accountantCpf = QStringLiteral("529.982.247-25");
-        request.managerCpf = QStringLiteral("111.444.777-35");
-        request.outputFolder = output.path() + QLatin1Char('/');
-        request.userName = QStringLiteral("MARIA");
+        request = test::cityHallRequest(2, output.path());
     }
 
     exportrun::ExportResult exportNow() { return run->run(request); }

@@ -248,7 +248,7 @@ void TestReportPdf::relErroPageImage() {
                 ++dark;
     QVERIFY(dark > 500);
     // Left beside the test for a look at the layout.
-    const QString png = QDir::current().filePath(QStringLiteral("RelErro_pagina1.png"));
+    const QString png = QDir::current().filePath(QStringLiteral("relatorio_de_erros_pagina1.png"));
     QVERIFY(page.save(png));
     qInfo("errorListReport page image: %s", qPrintable(png));
 }
