@@ -50,17 +50,17 @@ void RegistriesFile::writeBankReconciliation() {
     if (!section.beginRows(rows.rowCount()))
         return;
     for (int row = 0; row < rows.rowCount(); ++row) {
-        const QString conta = text(rows, row, "CONTA");
-        const QString banco = text(rows, row, "BANCO");
+        const QString account = text(rows, row, "CONTA");
+        const QString bank = text(rows, row, "BANCO");
         if (text(rows, row, "TIPOCONTA") == QLatin1String("X"))
-            section.error(7, QStringLiteral("CONCILIAÇÃO BANCARIA"), conta,
+            section.error(7, QStringLiteral("CONCILIAÇÃO BANCARIA"), account,
                           QStringLiteral("CLASSIF. PI NÃO INFORMADA"),
                           QStringLiteral("INFORME NO MODULO CONTAS MENU CONTAS CORRENTES, MANUTENCAO"));
         XmlElement record = addRecord(QStringLiteral("ConciliacaoBancaria"));
-        record.text(QStringLiteral("codigoBanco"), banco);
+        record.text(QStringLiteral("codigoBanco"), bank);
         record.text(QStringLiteral("codigoAgencia"), text(rows, row, "AGENCIA"));
-        record.text(QStringLiteral("numeroContBancaria"), conta);
-        record.text(QStringLiteral("tipoContBancaria"), formatCode(banco, 3) == QLatin1String("000")
+        record.text(QStringLiteral("numeroContBancaria"), account);
+        record.text(QStringLiteral("tipoContBancaria"), formatCode(bank, 3) == QLatin1String("000")
                                                             ? QStringLiteral("0")
                                                             : text(rows, row, "TIPOCONTA"));
         record.text(QStringLiteral("numeroSequencial"), formatCode(text(rows, row, "ID"), 8));
@@ -71,8 +71,8 @@ void RegistriesFile::writeBankReconciliation() {
                     formatDate(rows.value(row, QStringLiteral("DATAFATO"))));
         record.text(QStringLiteral("numeroChequeDocumento"), text(rows, row, "CHEQUE"));
         record.text(QStringLiteral("numeroDocDebiAutomatico"), text(rows, row, "DOC"));
-        const db::Decimal valor = db::variantToDecimal(rows.value(row, QStringLiteral("VALOR")));
-        record.text(QStringLiteral("valorConciliado"), padRight(formatAmount(valor, 16), 16));
+        const db::Decimal amount = db::variantToDecimal(rows.value(row, QStringLiteral("VALOR")));
+        record.text(QStringLiteral("valorConciliado"), padRight(formatAmount(amount, 16), 16));
         section.recordWritten();
     }
     section.finish();
@@ -127,9 +127,9 @@ void RegistriesFile::writeCreditors() {
 void RegistriesFile::checkSupplierRegistry(Section& section) {
     auto& connection = m_session.yearDatabase();
     m_journal.setCaption(QStringLiteral("10. GRAVANDO ... FORNECEDORES"));
-    const QString tipo = QStringLiteral("FORNECEDORES");
-    auto error = [&](const QString& id, const QString& erro, const QString& solution) {
-        section.error(10, tipo, id, erro, solution);
+    const QString kind = QStringLiteral("FORNECEDORES");
+    auto error = [&](const QString& key, const QString& problem, const QString& fix) {
+        section.error(10, kind, key, problem, fix);
     };
 
     const Table entities = Table::fromQuery(
@@ -138,12 +138,12 @@ void RegistriesFile::checkSupplierRegistry(Section& section) {
                        "E.NOME FROM TABEMPRESA E WHERE (NOT E.CGC IN(SELECT J.CGC FROM TABEMPRESA J WHERE "
                        "J.TIPO IN (1,2)))"));
     for (int row = 0; row < entities.rowCount(); ++row) {
-        const QString cgc = text(entities, row, "CGC");
+        const QString cnpj = text(entities, row, "CGC");
         if (connection
-                .scalar(QStringLiteral("SELECT COUNT(*) EXISTE FROM DESFOR WHERE DESFOR.INSMF = ?"), {cgc})
+                .scalar(QStringLiteral("SELECT COUNT(*) EXISTE FROM DESFOR WHERE DESFOR.INSMF = ?"), {cnpj})
                 .toLongLong() == 0) {
             error(
-                cgc,
+                cnpj,
                 QStringLiteral("FORNECEDOR NÃO CADASTRADO [") + text(entities, row, "NOME") +
                     QStringLiteral("]"),
                 QStringLiteral("FAÇA O CADASTRO NO MODULO CONTAS MENU CADASTROS AUXILIARES, 3-FORNECEDORES"));

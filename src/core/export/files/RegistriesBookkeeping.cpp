@@ -62,7 +62,7 @@ void storeReconciliationLines(const ExportContext& context, ExportJournal& journ
     const QString groupFilter =
         context.period().isClosingOrConsolidation() ? QStringLiteral(" AND (A.GRUPO = 0) ") : QString();
     const QDate last = lastDay(reference);
-    const QString d = last.toString(QStringLiteral("dd.MM.yyyy"));
+    const QString lastDayText = last.toString(QStringLiteral("dd.MM.yyyy"));
     journal.setCaption(QStringLiteral("7. GRAVANDO ... CONCILIACAOBANCARIA"));
 
     const Table rows = Table::fromQuery(
@@ -78,13 +78,14 @@ void storeReconciliationLines(const ExportContext& context, ExportJournal& journ
                        "A.GRUPO WHEN 0 THEN '1' WHEN 1 THEN '2' WHEN 2 THEN '5' WHEN 3 THEN '3' WHEN 4 THEN "
                        "'4' END AS GRUPO, "
                        "A.NOME, COALESCE(A.DTLAN, '") +
-            d +
+            lastDayText +
             QStringLiteral("') AS DTLAN, A.CHEQN, (COALESCE(A.CREDI,0)+COALESCE(A.DEBIT,0)) AS VALOR, "
                            "CAST(COALESCE(A.SALDO,0) AS NUMERIC(14,2)) AS SALDO FROM CONCILIA('") +
-            d +
+            lastDayText +
             QStringLiteral("') A  INNER JOIN DESCON B ON B.CONTA = A.CONTA WHERE      (A.GRUPO <= 4)  AND "
                            "(B.DT_INSERIR_PIAUI <= '") +
-            d + QStringLiteral("') ") + groupFilter + context.entityCondition(QStringLiteral("B.EMPRESA")) +
+            lastDayText + QStringLiteral("') ") + groupFilter +
+            context.entityCondition(QStringLiteral("B.EMPRESA")) +
             QStringLiteral(" ORDER BY A.CONTA, A.DTLAN, A.GRUPO DESC"));
 
     if (!rows.isEmpty()) {
@@ -103,7 +104,7 @@ void storeReconciliationLines(const ExportContext& context, ExportJournal& journ
                 ":BANCO, :AGENCIA, :CONTA, :TIPOCONTA, :TIPOCONCILIA, :DESCRICAO, :DATAFATO, :CHEQUE, :DOC, "
                 ":VALOR, :SALDO)"));
         for (int row = 0; row < rows.rowCount(); ++row) {
-            const QString grupo = text(rows, row, "GRUPO");
+            const QString group = text(rows, row, "GRUPO");
             insert.bind(QStringLiteral("ID"),
                         connection.nextSequenceValue(QStringLiteral("GEN_SAGRES_CONCILIA_ID")));
             insert.bind(QStringLiteral("EMPRESA"), entity);
@@ -114,17 +115,17 @@ void storeReconciliationLines(const ExportContext& context, ExportJournal& journ
             insert.bind(QStringLiteral("CONTA"),
                         cut(formatCode(formatBankAccount(text(rows, row, "CONTA")), 12), 12));
             insert.bind(QStringLiteral("TIPOCONTA"), cut(text(rows, row, "CLASSPI"), 10));
-            insert.bind(QStringLiteral("TIPOCONCILIA"), cut(grupo, 10));
+            insert.bind(QStringLiteral("TIPOCONCILIA"), cut(group, 10));
             insert.bind(QStringLiteral("DESCRICAO"), cut(cleanText(text(rows, row, "NOME")), 80));
-            insert.bind(QStringLiteral("DATAFATO"), grupo == QLatin1String("1") ? last : firstDay(reference));
+            insert.bind(QStringLiteral("DATAFATO"), group == QLatin1String("1") ? last : firstDay(reference));
             insert.bind(QStringLiteral("CHEQUE"),
                         cut(formatCode(digitsOnly(text(rows, row, "CHEQN")), 6), 10));
             insert.bind(QStringLiteral("DOC"), QStringLiteral("00000000000"));
-            const db::Decimal valor =
+            const db::Decimal amount =
                 db::variantToDecimal(rows.value(row, QStringLiteral("VALOR"))).rounded(2);
             // The suite keeps these columns in floating point; the engine converts the exact
             // amount, and the read back takes its shortest form, so no cent moves.
-            insert.bind(QStringLiteral("VALOR"), QVariant::fromValue(valor));
+            insert.bind(QStringLiteral("VALOR"), QVariant::fromValue(amount));
             insert.bind(QStringLiteral("SALDO"), QVariant::fromValue(db::Decimal()));
             insert.execute();
             journal.progress(Bar::Section, Change::Step);
@@ -142,11 +143,11 @@ void storeReconciliationLines(const ExportContext& context, ExportJournal& journ
 void storeCreditors(const ExportContext& context, ExportJournal& journal, Section& section,
                     db::Connection& connection, const QString& reference) {
     journal.setCaption(QStringLiteral("10. GRAVANDO ... FORNECEDORES"));
-    const QString tipo = QStringLiteral("FORNECEDORES");
-    const QString solucao =
+    const QString kind = QStringLiteral("FORNECEDORES");
+    const QString solution =
         QStringLiteral("INFORME NO MODULO CONTAS MENU CADASTROS AUXILIARES, 3-FORNECEDORES");
-    auto error = [&](const QString& id, const QString& erro, const QString& solution) {
-        section.error(10, tipo, id, erro, solution);
+    auto error = [&](const QString& key, const QString& problem, const QString& fix) {
+        section.error(10, kind, key, problem, fix);
     };
 
     const QString columns = QStringLiteral("SELECT DISTINCT A.INSMF, A.NOME, A.CODIF, A.ENDER, A.NUMERO, "
@@ -214,40 +215,40 @@ void storeCreditors(const ExportContext& context, ExportJournal& journal, Sectio
                            "CEP, FONE, TIPO, UF, CIDADE) VALUES (:CPFCNPJ, :REF, :NOME, :ENDERECO, "
                            ":NUMERO, :BAIRRO, :CEP, :FONE, :TIPO, :UF, :CIDADE)"));
         for (int row = 0; row < rows.rowCount(); ++row) {
-            const QString insmf = text(rows, row, "INSMF");
-            const QString nome = text(rows, row, "NOME");
-            const QString codif = text(rows, row, "CODIF");
-            const bool payrollCreditor = codif == QLatin1String("0");
-            if (insmf.isEmpty())
-                error(codif, QStringLiteral("CPF/CNPJ DO FORNECEDOR INVALIDO"), solucao);
-            else if (nome.isEmpty())
-                error(codif, QStringLiteral("NOME DO FORNECEDOR INVALIDO"), solucao);
-            else if (insmf.size() < 14)
-                error(codif, QStringLiteral("CPF/CNPJ DO FORNECEDOR INVALIDO"), solucao);
+            const QString registeredDocument = text(rows, row, "INSMF");
+            const QString name = text(rows, row, "NOME");
+            const QString supplierCode = text(rows, row, "CODIF");
+            const bool payrollCreditor = supplierCode == QLatin1String("0");
+            if (registeredDocument.isEmpty())
+                error(supplierCode, QStringLiteral("CPF/CNPJ DO FORNECEDOR INVALIDO"), solution);
+            else if (name.isEmpty())
+                error(supplierCode, QStringLiteral("NOME DO FORNECEDOR INVALIDO"), solution);
+            else if (registeredDocument.size() < 14)
+                error(supplierCode, QStringLiteral("CPF/CNPJ DO FORNECEDOR INVALIDO"), solution);
 
-            const QString placeId = payrollCreditor ? QStringLiteral("FOLHA (INTERNO)") : codif;
+            const QString placeId = payrollCreditor ? QStringLiteral("FOLHA (INTERNO)") : supplierCode;
             const QString placeSolution =
                 payrollCreditor
                     ? QStringLiteral(
                           "*INFORME NO MODULO CONTAS MENU PARAMETROS 5-SISTEMA >> 2-INFORMAÇÕES DA ENTIDADE")
-                    : solucao;
+                    : solution;
             if (text(rows, row, "CEPCI").isEmpty())
                 error(placeId, QStringLiteral("CIDADE DO FORNECEDOR INVALIDO"), placeSolution);
             if (text(rows, row, "UF").isEmpty())
                 error(placeId, QStringLiteral("UF DO FORNECEDOR INVALIDO"), placeSolution);
 
-            QString type = insmf.size() == 14 ? QStringLiteral("1") : QStringLiteral("2");
+            QString type = registeredDocument.size() == 14 ? QStringLiteral("1") : QStringLiteral("2");
             if (!payrollCreditor) {
-                const QString document = insmf.trimmed();
+                const QString document = registeredDocument.trimmed();
                 if ((type == QLatin1String("1") && !isValidCpf(document)) ||
-                    (type == QLatin1String("2") && insmf.size() == 18 && !isValidCnpj(document)))
-                    error(codif, QStringLiteral("CPF/CNPJ DO FORNECEDOR INVALIDO"), solucao);
+                    (type == QLatin1String("2") && registeredDocument.size() == 18 && !isValidCnpj(document)))
+                    error(supplierCode, QStringLiteral("CPF/CNPJ DO FORNECEDOR INVALIDO"), solution);
             }
             QString identification;
-            if (!cleanText(insmf).isEmpty()) {
-                identification = formatCode(insmf, type == QLatin1String("1") ? 11 : 14);
+            if (!cleanText(registeredDocument).isEmpty()) {
+                identification = formatCode(registeredDocument, type == QLatin1String("1") ? 11 : 14);
             } else {
-                identification = formatCode(cleanText(codif), 14);
+                identification = formatCode(cleanText(supplierCode), 14);
                 type = QStringLiteral("3");
             }
             auto orElse = [](const QString& value, const char* fallback) {
@@ -258,14 +259,15 @@ void storeCreditors(const ExportContext& context, ExportJournal& journal, Sectio
             const QString district = orElse(cleanText(text(rows, row, "BAIRRO")), "NAO INFORMADO");
             const QString zip = orElse(digitsOnly(text(rows, row, "CEP")), "00000000");
             const QString phone = orElse(cleanText(text(rows, row, "TELEF")), "NAO INFORMADO");
-            if (!nome.trimmed().isEmpty() && nome.size() < 10)
-                error(codif, QStringLiteral("NOME DO FORNECEDOR INVALIDO, DEVE TER NO MINIMO 10 CARACTERES"),
-                      solucao);
+            if (!name.trimmed().isEmpty() && name.size() < 10)
+                error(supplierCode,
+                      QStringLiteral("NOME DO FORNECEDOR INVALIDO, DEVE TER NO MINIMO 10 CARACTERES"),
+                      solution);
 
             if (!sent.contains(identification)) {
                 insert.bind(QStringLiteral("CPFCNPJ"), cut(identification, 20));
                 insert.bind(QStringLiteral("REF"), reference);
-                insert.bind(QStringLiteral("NOME"), cut(cleanText(nome), 80));
+                insert.bind(QStringLiteral("NOME"), cut(cleanText(name), 80));
                 insert.bind(QStringLiteral("ENDERECO"), cut(address, 120));
                 insert.bind(QStringLiteral("NUMERO"), cut(number, 10));
                 insert.bind(QStringLiteral("BAIRRO"), cut(district, 80));

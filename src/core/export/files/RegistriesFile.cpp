@@ -112,10 +112,10 @@ void RegistriesFile::writeBudget() {
     }
     if (!section.beginRows(rows.rowCount()))
         return;
-    const QString tipo = QStringLiteral("ORÇAMENTO");
-    auto check = [&](bool failed, const char* erro, const char* solucao) {
+    const QString kind = QStringLiteral("ORÇAMENTO");
+    auto check = [&](bool failed, const char* problem, const char* solution) {
         if (failed)
-            section.error(1, tipo, QString(), QString::fromUtf8(erro), QString::fromUtf8(solucao));
+            section.error(1, kind, QString(), QString::fromUtf8(problem), QString::fromUtf8(solution));
     };
     const QVariant loa = rows.value(0, QStringLiteral("DTPUBLICA_LOA"));
     const QVariant ldo = rows.value(0, QStringLiteral("DTPUBLICA_LDO"));
@@ -219,20 +219,20 @@ void RegistriesFile::writeBudgetUnits() {
     for (int row = 0; row < units.rowCount(); ++row)
         existing.insert(units.text(row, QStringLiteral("CODLO")));
 
-    const QString tipo = QStringLiteral("UNIDADE ORCAMENTARIA");
+    const QString kind = QStringLiteral("UNIDADE ORCAMENTARIA");
     for (int row = 0; row < rows.rowCount(); ++row) {
-        const QString unidade = text(rows, row, "UNIDADE");
-        if (unidade.isEmpty())
+        const QString unitCode = text(rows, row, "UNIDADE");
+        if (unitCode.isEmpty())
             section.error(
-                2, tipo, unidade, QStringLiteral("CODIGO DA UNIDADE ORCAMENTARIA INVALIDO"),
+                2, kind, unitCode, QStringLiteral("CODIGO DA UNIDADE ORCAMENTARIA INVALIDO"),
                 QStringLiteral("INFORME NO MODULO CONTAS MENU CADASTRO AUXILIARES, TABELA DA DESPESA"));
-        if (!existing.contains(unidade))
+        if (!existing.contains(unitCode))
             section.error(
-                2, tipo, unidade,
+                2, kind, unitCode,
                 QStringLiteral("CÓDIGO DA UNIDADE ORÇAMENTÁRIA INEXISTENTE NO EXERCÍCIO ATUAL"),
                 QStringLiteral("ALTERE OS EMPENHOS DE RESTOS A PAGAR INFORMANDO UMA UNIDADE EXISTENTE"));
         XmlElement record = addRecord(QStringLiteral("UnidadeOrcamentaria"));
-        record.text(QStringLiteral("codigoUnidOrcamentaria"), formatCode(unidade, 6));
+        record.text(QStringLiteral("codigoUnidOrcamentaria"), formatCode(unitCode, 6));
         record.text(QStringLiteral("nomeUnidOrcamentaria"), cleanText(text(rows, row, "NOME")).left(50));
         section.recordWritten();
     }
@@ -252,20 +252,20 @@ void RegistriesFile::writePrograms() {
     if (!section.beginRows(rows.rowCount()))
         return;
     for (int row = 0; row < rows.rowCount(); ++row) {
-        const QString programa = text(rows, row, "PROGRAMA");
-        const QString nome = text(rows, row, "NOME");
-        if (nome.isEmpty())
-            section.error(3, QStringLiteral("PROGRAMAS"), programa,
+        const QString programme = text(rows, row, "PROGRAMA");
+        const QString name = text(rows, row, "NOME");
+        if (name.isEmpty())
+            section.error(3, QStringLiteral("PROGRAMAS"), programme,
                           QStringLiteral("DENOMINACAO DO PROGRAMA INVALIDO"),
                           QStringLiteral("INFORME NO MODULO PPA/LDO MENU CADASTRO, TABELA DE PROGRAMAS"));
-        QString objetivos = text(rows, row, "OBJETIVOS");
-        if (objetivos.isEmpty())
-            objetivos = QStringLiteral("NADA INFORMADO");
+        QString objectives = text(rows, row, "OBJETIVOS");
+        if (objectives.isEmpty())
+            objectives = QStringLiteral("NADA INFORMADO");
         XmlElement record = addRecord(QStringLiteral("Programa"));
-        record.text(QStringLiteral("codigoPrograma"), formatCode(programa, 4));
-        record.text(QStringLiteral("denominacaoPrograma"), withoutLineBreaks(cleanText(nome)).left(69));
+        record.text(QStringLiteral("codigoPrograma"), formatCode(programme, 4));
+        record.text(QStringLiteral("denominacaoPrograma"), withoutLineBreaks(cleanText(name)).left(69));
         record.text(QStringLiteral("descricaoObjePrograma"),
-                    withoutLineBreaks(cleanText(objetivos)).left(149));
+                    withoutLineBreaks(cleanText(objectives)).left(149));
         section.recordWritten();
     }
     section.finish();
@@ -286,15 +286,15 @@ void RegistriesFile::writeActions() {
     if (!section.beginRows(rows.rowCount()))
         return;
     for (int row = 0; row < rows.rowCount(); ++row) {
-        const QString projativ = text(rows, row, "PROJATIV");
-        const QString nome = text(rows, row, "NOME");
-        if (nome.isEmpty())
+        const QString action = text(rows, row, "PROJATIV");
+        const QString name = text(rows, row, "NOME");
+        if (name.isEmpty())
             section.error(
-                4, QStringLiteral("ACAO"), projativ, QStringLiteral("DENOMINACAO DA ACAO INVALIDA"),
+                4, QStringLiteral("ACAO"), action, QStringLiteral("DENOMINACAO DA ACAO INVALIDA"),
                 QStringLiteral("INFORME NO MODULO CONTAS MENU CADASTRO AUXILIARES, TABELA DA DESPESA"));
         XmlElement record = addRecord(QStringLiteral("Acao"));
-        record.text(QStringLiteral("codigoAcao"), formatCode(projativ, 4));
-        record.text(QStringLiteral("denominacaoAcao"), withoutLineBreaks(cleanText(nome)).left(69));
+        record.text(QStringLiteral("codigoAcao"), formatCode(action, 4));
+        record.text(QStringLiteral("denominacaoAcao"), withoutLineBreaks(cleanText(name)).left(69));
         record.text(QStringLiteral("tipoAcao"), text(rows, row, "TIPO"));
         section.recordWritten();
     }
@@ -304,7 +304,7 @@ void RegistriesFile::writeActions() {
 void RegistriesFile::writeBankAccounts() {
     Section section(m_journal, QStringLiteral("CadastroContaBancaria"), BaseName,
                     QStringLiteral("5. CADASTRO DE CONTA BANCÁRIA"));
-    const QString tipo = QStringLiteral("CADASTRO DE CONTA BANCARIA");
+    const QString kind = QStringLiteral("CADASTRO DE CONTA BANCARIA");
 
     // The cash account must carry the court's type 0: otherwise the diary was made with a wrong
     // type and must be redone.
@@ -315,7 +315,7 @@ void RegistriesFile::writeBankAccounts() {
             m_context.entityCondition(QStringLiteral("DESCON.EMPRESA")));
     for (int row = 0; row < cash.rowCount(); ++row) {
         section.error(
-            5, tipo, text(cash, row, "CONTA"),
+            5, kind, text(cash, row, "CONTA"),
             QStringLiteral("CLASSIF. PI INVÁLIDA PARA CONTA CAIXA, ENTIDADE [") + text(cash, row, "EMPRESA") +
                 QStringLiteral("]"),
             QStringLiteral("NO CONTAS, CONTAS CORRENTES, MANUTENCAO, MUDE PARA O TIPO \"CONTA PADRÃO\", "
@@ -362,31 +362,31 @@ void RegistriesFile::writeBankAccounts() {
     const Table rows = Table::fromQuery(m_session.yearDatabase(), sql);
     if (!section.beginRows(rows.rowCount()))
         return;
-    const QString solucao = QStringLiteral("INFORME NO MODULO CONTAS MENU CONTAS CORRENTES, MANUTENCAO");
+    const QString solution = QStringLiteral("INFORME NO MODULO CONTAS MENU CONTAS CORRENTES, MANUTENCAO");
     for (int row = 0; row < rows.rowCount(); ++row) {
-        const QString conta = text(rows, row, "CONTA");
-        const QString banco = text(rows, row, "BANCO");
-        const QString recur = text(rows, row, "RECUR");
+        const QString account = text(rows, row, "CONTA");
+        const QString bank = text(rows, row, "BANCO");
+        const QString title = text(rows, row, "RECUR");
         if (digitsOnly(text(rows, row, "BALCO_TCE")) != QLatin1String("111110100")) {
-            const QString bankDigits = digitsOnly(banco);
+            const QString bankDigits = digitsOnly(bank);
             if (!bankDigits.isEmpty() && bankDigits.toLongLong() == 0)
-                section.error(5, tipo, conta, QStringLiteral("NUMERO DO BANCO INVALIDO"), solucao);
+                section.error(5, kind, account, QStringLiteral("NUMERO DO BANCO INVALIDO"), solution);
             if (text(rows, row, "AGENCIA").isEmpty())
-                section.error(5, tipo, conta, QStringLiteral("NUMERO DA AGENCIA INVALIDO"), solucao);
-            if (recur.isEmpty() || recur.size() < 5)
-                section.error(5, tipo, conta, QStringLiteral("TITULO DA CONTA INVALIDO"), solucao);
+                section.error(5, kind, account, QStringLiteral("NUMERO DA AGENCIA INVALIDO"), solution);
+            if (title.isEmpty() || title.size() < 5)
+                section.error(5, kind, account, QStringLiteral("TITULO DA CONTA INVALIDO"), solution);
             if (text(rows, row, "CLASSPI").isEmpty())
-                section.error(5, tipo, conta, QStringLiteral("CLASSIF. PI NÃO INFORMADA"), solucao);
+                section.error(5, kind, account, QStringLiteral("CLASSIF. PI NÃO INFORMADA"), solution);
         }
-        if (conta.size() < 2)
-            section.error(5, tipo, conta, QStringLiteral("CONTA INVÁLIDA, DEVE TER MAIS DE 1 DIGITO"),
-                          solucao);
+        if (account.size() < 2)
+            section.error(5, kind, account, QStringLiteral("CONTA INVÁLIDA, DEVE TER MAIS DE 1 DIGITO"),
+                          solution);
         XmlElement record = addRecord(QStringLiteral("CadastroContaBancaria"));
-        record.text(QStringLiteral("codigoBanco"), formatCode(banco, 3));
+        record.text(QStringLiteral("codigoBanco"), formatCode(bank, 3));
         record.text(QStringLiteral("codigoAgencia"), formatCode(formatAgency(text(rows, row, "AGENCIA")), 6));
-        record.text(QStringLiteral("numeroContBancaria"), formatCode(formatBankAccount(conta), 12));
+        record.text(QStringLiteral("numeroContBancaria"), formatCode(formatBankAccount(account), 12));
         record.text(QStringLiteral("tipoContBancaria"), text(rows, row, "CLASSPI"));
-        record.text(QStringLiteral("descricaoContBancaria"), cleanText(recur));
+        record.text(QStringLiteral("descricaoContBancaria"), cleanText(title));
         section.recordWritten();
     }
     section.finish();
@@ -402,20 +402,20 @@ void RegistriesFile::writeDecrees() {
             m_context.period().lastDayLiteral() + QStringLiteral(")"));
     if (!section.beginRows(rows.rowCount()))
         return;
-    const QString tipo = QStringLiteral("DECRETOS");
-    const QString solucao =
+    const QString kind = QStringLiteral("DECRETOS");
+    const QString solution =
         QStringLiteral("INFORME NO MODULO CONTAS MENU DESPESA, 5-MONUTENCAO DE DOTACAO, 1-SUPLEMENTACAO");
     for (int row = 0; row < rows.rowCount(); ++row) {
-        const QString decreto = text(rows, row, "DECRETO");
+        const QString decree = text(rows, row, "DECRETO");
         if (text(rows, row, "LEI").isEmpty())
-            section.error(6, tipo, decreto, QStringLiteral("NUMERO DA LEI INVALIDO"), solucao);
+            section.error(6, kind, decree, QStringLiteral("NUMERO DA LEI INVALIDO"), solution);
         if (rows.isNull(row, QStringLiteral("DTLAN")))
-            section.error(6, tipo, decreto, QStringLiteral("DATA DO DECRETO INVALIDA"), solucao);
+            section.error(6, kind, decree, QStringLiteral("DATA DO DECRETO INVALIDA"), solution);
         if (rows.isNull(row, QStringLiteral("DATAPUB")))
-            section.error(6, tipo, decreto, QStringLiteral("DATA DA PUBLICAÇÃO DO DECRETO INVALIDA"),
-                          solucao);
+            section.error(6, kind, decree, QStringLiteral("DATA DA PUBLICAÇÃO DO DECRETO INVALIDA"),
+                          solution);
         XmlElement record = addRecord(QStringLiteral("Decreto"));
-        numberAndYear(record, QStringLiteral("numeroDecreto"), formatCode(decreto, 6),
+        numberAndYear(record, QStringLiteral("numeroDecreto"), formatCode(decree, 6),
                       m_context.workingYear());
         numberAndYear(record, QStringLiteral("numeroLeiQueAutorizou"), formatCode(text(rows, row, "LEI"), 6),
                       m_context.workingYear());
@@ -442,13 +442,14 @@ void RegistriesFile::writePoliticalAgents() {
                          QStringLiteral("SELECT CODIGO, CPF, RG, ORGAO, NOME, MUNICIPIO, UF, EMAIL, "
                                         "TIPO, DATA FROM TCEPI_AGENTEPOLITICO WHERE (NOT TIPO IS NULL) ") +
                              filter);
-    const QString tipo = QStringLiteral("AGENTE POLITICO");
-    const QString solucao = QStringLiteral("INFORME NESSE MODULO CADASTRO AUXILIARES MENU AGENTES POLITICOS");
+    const QString kind = QStringLiteral("AGENTE POLITICO");
+    const QString solution =
+        QStringLiteral("INFORME NESSE MODULO CADASTRO AUXILIARES MENU AGENTES POLITICOS");
     if (rows.isEmpty()) {
         if (january) {
-            m_journal.addError(11, tipo, QString(),
+            m_journal.addError(11, kind, QString(),
                                QStringLiteral("NENHUM AGENTE POLITICO CADASTRADO OU DATA NÃO INFORMADA!"),
-                               solucao);
+                               solution);
             section.nothingFound();
         }
         section.finish();
@@ -459,17 +460,17 @@ void RegistriesFile::writePoliticalAgents() {
         const QString cpf = text(rows, row, "CPF");
         const QString agentType = text(rows, row, "TIPO");
         if (agentType.isEmpty() || agentType == QLatin1String("6"))
-            section.error(11, tipo, cpf, QStringLiteral("TIPO INVÁLIDO OU NÃO INFORMADO"), solucao);
+            section.error(11, kind, cpf, QStringLiteral("TIPO INVÁLIDO OU NÃO INFORMADO"), solution);
         if (rows.isNull(row, QStringLiteral("DATA")))
-            section.error(11, tipo, cpf, QStringLiteral("DATA DE CADASTRO INVALIDA"), solucao);
+            section.error(11, kind, cpf, QStringLiteral("DATA DE CADASTRO INVALIDA"), solution);
         if (text(rows, row, "EMAIL").isEmpty())
-            section.error(11, tipo, cpf, QStringLiteral("EMAIL NO CADASTRO INVALIDA"), solucao);
+            section.error(11, kind, cpf, QStringLiteral("EMAIL NO CADASTRO INVALIDA"), solution);
         if (!isValidCpf(cpf.trimmed()))
-            section.error(11, tipo, cpf, QStringLiteral("CPF AGENTE POLITICO INVALIDO"), solucao);
+            section.error(11, kind, cpf, QStringLiteral("CPF AGENTE POLITICO INVALIDO"), solution);
         if (text(rows, row, "RG").isEmpty())
-            section.error(11, tipo, cpf, QStringLiteral("RG NO CADASTRO INVALIDA"), solucao);
+            section.error(11, kind, cpf, QStringLiteral("RG NO CADASTRO INVALIDA"), solution);
         if (text(rows, row, "ORGAO").isEmpty())
-            section.error(11, tipo, cpf, QStringLiteral("ORGAO EXPEDITOR NO CADASTRO INVALIDA"), solucao);
+            section.error(11, kind, cpf, QStringLiteral("ORGAO EXPEDITOR NO CADASTRO INVALIDA"), solution);
         XmlElement record = addRecord(QStringLiteral("AgentePolitico"));
         record.text(QStringLiteral("cpfAgenPolitico"), formatCode(cpf, 11));
         record.text(QStringLiteral("numeroRgAgenPolitico"), formatCode(text(rows, row, "RG"), 11));
