@@ -1,3 +1,4 @@
+#include "SmallDisk.h"
 #include "XmlTreeReader.h"
 #include "db/Connection.h"
 #include "demo/DemoInstallation.h"
@@ -92,6 +93,7 @@ private Q_SLOTS:
     void senderIsTheSystemUserWithoutUser();
     void cancelledRunGoesThroughTheClosingStep();
     void nothingToExportAndYearNotAvailableHaveTheirCodes();
+    void fullDiskKeepsTheOlderFiles();
 
 private:
     CommandResult sagres(const QStringList& arguments, const QString& logFolder,
@@ -497,6 +499,45 @@ void TestExportCommand::nothingToExportAndYearNotAvailableHaveTheirCodes() {
     const CommandResult help = sagres({QStringLiteral("export"), QStringLiteral("--help")}, m_logs);
     QVERIFY2(help.out.contains(QStringLiteral("5  nenhum arquivo para ser exportado")), qPrintable(help.out));
     QVERIFY(help.out.contains(QStringLiteral("6  exercício não disponível")));
+}
+
+void TestExportCommand::fullDiskKeepsTheOlderFiles() {
+    // The registries file of January is larger than the disk, which holds an older one.
+    test::SmallDisk disk(64);
+    if (!disk.isMounted())
+        QSKIP(qPrintable(disk.reason()));
+    const QString folder = disk.filePath(QStringLiteral("1/contabil"));
+    QVERIFY(QDir().mkpath(folder));
+    const QByteArray older("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<aux:CadastrosAuxiliares/>\n");
+    {
+        QFile file(folder + QStringLiteral("/CadastrosAuxiliares.xml"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(older);
+    }
+    const CommandResult result = exportWith(QStringLiteral("01"), {}, disk.path());
+    QCOMPARE(result.exitCode, 4);
+    QVERIFY2(result.err.contains(QStringLiteral("Não foi possível gravar o arquivo")),
+             qPrintable(result.err));
+    QVERIFY2(result.err.contains(QStringLiteral("CadastrosAuxiliares.xml")), qPrintable(result.err));
+    QFile kept(folder + QStringLiteral("/CadastrosAuxiliares.xml"));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), older);
+
+    // A full log folder: the error list cannot be kept, and the run says so.
+    test::SmallDisk logs(64);
+    QVERIFY(logs.isMounted());
+    logs.fill(QStringLiteral("enchimento"));
+    QDir().mkpath(m_dir.filePath(QStringLiteral("full-log")));
+    const CommandResult noLog =
+        sagres({QStringLiteral("export"), QStringLiteral("--ini"), m_ini, QStringLiteral("--month"),
+                QStringLiteral("02"), QStringLiteral("--entity"), QStringLiteral("1"),
+                QStringLiteral("--accountant"), QStringLiteral("529.982.247-25"), QStringLiteral("--manager"),
+                QStringLiteral("111.444.777-35"), QStringLiteral("--out"),
+                m_dir.filePath(QStringLiteral("full-log"))},
+               logs.path());
+    QCOMPARE(noLog.exitCode, 4);
+    QVERIFY2(noLog.err.contains(QStringLiteral("LOG_ERROS.XML")), qPrintable(noLog.err));
+    QVERIFY(!QFile::exists(logs.filePath(QStringLiteral("LOG_ERROS.XML"))));
 }
 
 QTEST_GUILESS_MAIN(TestExportCommand)

@@ -3,6 +3,7 @@
 #include "ConsoleInteraction.h"
 #include "ExitCodes.h"
 #include "db/DbError.h"
+#include "io/WholeFile.h"
 #include "shell/ConfigError.h"
 #include "shell/UserInteraction.h"
 #include "store/DataPacket.h"
@@ -22,6 +23,9 @@ int reportCommandFailure() {
         err << ConsoleInteraction::plain(error.message()) << Qt::endl;
         return exitcode::Usage;
     } catch (const db::DbError& error) {
+        err << ConsoleInteraction::plain(error.message()) << Qt::endl;
+        return exitcode::Failure;
+    } catch (const io::FileWriteError& error) {
         err << ConsoleInteraction::plain(error.message()) << Qt::endl;
         return exitcode::Failure;
     } catch (const store::PacketError& error) {

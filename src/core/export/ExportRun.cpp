@@ -99,7 +99,13 @@ ExportResult ExportRun::run(const ExportRequest& request) {
         result.failure = std::current_exception();
         ending = Ending::Failed;
     }
-    result.outcome = close(ending);
+    try {
+        result.outcome = close(ending);
+    } catch (...) {
+        // The error list itself could not be kept (a full disk): the run has failed.
+        result.failure = std::current_exception();
+        result.outcome = ExportOutcome::Failed;
+    }
     result.status = m_journal.status().rows();
     result.errors = m_journal.errors();
     return result;

@@ -1,11 +1,12 @@
 #include "IniFile.h"
 
+
 #include "ConfigError.h"
+#include "io/WholeFile.h"
 #include "text/Windows1252.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace tcepi::shell {
 
@@ -117,17 +118,8 @@ QString IniFile::toText() const {
 }
 
 void IniFile::save() const {
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ConfigError(
-            QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(m_path, file.errorString()));
     const QString text = toText();
-    const QByteArray bytes =
-        m_utf8 || !text::fitsWindows1252(text) ? text.toUtf8() : text::toWindows1252(text);
-    file.write(bytes);
-    if (!file.commit())
-        throw ConfigError(
-            QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(m_path, file.errorString()));
+    io::saveWholeFile(m_path, m_utf8 || !text::fitsWindows1252(text) ? text.toUtf8() : text::toWindows1252(text));
 }
 
 } // namespace tcepi::shell

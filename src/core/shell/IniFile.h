@@ -28,7 +28,7 @@ public:
     void setValue(const QString& section, const QString& key, const QString& value);
 
     // Writes the whole file at once (a failed write leaves the old file as it was).
-    // Throws ConfigError naming the file when it cannot be written.
+    // Throws io::FileWriteError naming the file when it cannot be written.
     void save() const;
     QString toText() const;
 

@@ -1,12 +1,12 @@
 #include "DataPacket.h"
 
 #include "db/Decimal.h"
+#include "io/WholeFile.h"
 #include "text/Windows1252.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <pugixml.hpp>
 
 namespace tcepi::store {
@@ -355,12 +355,7 @@ dataset::Table readPacket(const QByteArray& bytes, const QString& source) {
 }
 
 void savePacketFile(const dataset::Table& table, const QString& path, PacketEncoding encoding) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw PacketError(QStringLiteral("Não foi possível gravar %1: %2").arg(path, file.errorString()));
-    file.write(writePacket(table, encoding));
-    if (!file.commit())
-        throw PacketError(QStringLiteral("Não foi possível gravar %1: %2").arg(path, file.errorString()));
+    io::saveWholeFile(path, writePacket(table, encoding));
 }
 
 dataset::Table loadPacketFile(const QString& path) {

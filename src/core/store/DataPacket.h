@@ -37,7 +37,8 @@ QByteArray writePacket(const dataset::Table& table, PacketEncoding encoding = Pa
 // NULL. `source` names the packet in error messages. Throws PacketError.
 dataset::Table readPacket(const QByteArray& bytes, const QString& source);
 
-// The same through files; saving writes the whole file or nothing.
+// The same through files; saving writes the whole file or nothing (io::FileWriteError when it
+// cannot, the older file as it was).
 void savePacketFile(const dataset::Table& table, const QString& path,
                     PacketEncoding encoding = PacketEncoding::EightBit);
 dataset::Table loadPacketFile(const QString& path);

@@ -1,4 +1,5 @@
 #include "db/Decimal.h"
+#include "io/WholeFile.h"
 #include "store/DataPacket.h"
 
 #include <QDir>
@@ -333,8 +334,9 @@ void TestDataPacket::fileRoundTrip() {
     compareTables(store::loadPacketFile(path), table);
     QVERIFY_THROWS_EXCEPTION(store::PacketError,
                              store::loadPacketFile(dir.filePath(QStringLiteral("none.xml"))));
+    // Saving is a file failure like any other file's.
     QVERIFY_THROWS_EXCEPTION(
-        store::PacketError,
+        io::FileWriteError,
         store::savePacketFile(table, dir.filePath(QStringLiteral("missing/folder/x.xml"))));
 }
 

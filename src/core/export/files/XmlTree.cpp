@@ -1,6 +1,7 @@
 #include "XmlTree.h"
 
-#include <QSaveFile>
+#include "io/WholeFile.h"
+
 #include <pugixml.hpp>
 #include <sstream>
 #include <stdexcept>
@@ -56,16 +57,7 @@ QByteArray XmlTree::toBytes() const {
 }
 
 void XmlTree::save(const QString& path) const {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                                     .arg(path, file.errorString())
-                                     .toStdString());
-    file.write(toBytes());
-    if (!file.commit())
-        throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                                     .arg(path, file.errorString())
-                                     .toStdString());
+    io::saveWholeFile(path, toBytes());
 }
 
 XmlElement XmlElement::child(const QString& name) {

@@ -25,7 +25,7 @@ public:
 
     // UTF-8, declaration with encoding "utf-8", two blanks per level. Written to a temporary file
     // and renamed into place: a failed save leaves an older file as it was. Throws
-    // std::runtime_error naming the file.
+    // io::FileWriteError naming the file.
     void save(const QString& path) const;
     QByteArray toBytes() const;
 
