@@ -3,6 +3,7 @@
 #include "db/Decimal.h"
 #include "io/WholeFile.h"
 #include "text/Windows1252.h"
+#include "text/XmlCharacters.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -20,8 +21,8 @@ const QString EightBitDeclaration = QStringLiteral("<?xml version=\"1.0\" standa
 const QString Utf8Declaration =
     QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>  ");
 
-void appendEscaped(QString& out, const QString& text) {
-    for (const QChar c : text) {
+void appendEscaped(QString& out, const QString& value) {
+    for (const QChar c : text::withoutXmlForbidden(value)) {
         switch (c.unicode()) {
         case u'<':
             out += QLatin1String("&lt;");

@@ -1,6 +1,7 @@
 #include "XmlTree.h"
 
 #include "io/WholeFile.h"
+#include "text/XmlCharacters.h"
 
 #include <pugixml.hpp>
 #include <sstream>
@@ -42,7 +43,8 @@ XmlTree::XmlTree() : d(std::make_unique<Impl>()) {
 XmlTree::~XmlTree() = default;
 
 void XmlTree::addComment(const QString& text) {
-    d->document.append_child(pugi::node_comment).set_value(text.toUtf8().constData());
+    d->document.append_child(pugi::node_comment)
+        .set_value(text::withoutXmlForbidden(text).toUtf8().constData());
 }
 
 XmlElement XmlTree::root(const QString& qualifiedName) {
@@ -73,7 +75,7 @@ XmlElement XmlElement::child(const QString& name) {
 
 XmlElement XmlElement::text(const QString& name, const QString& value) {
     XmlElement element = child(name);
-    node(element.m_node).text().set(value.toUtf8().constData());
+    node(element.m_node).text().set(text::withoutXmlForbidden(value).toUtf8().constData());
     return element;
 }
 
@@ -86,7 +88,8 @@ XmlElement XmlElement::number(const QString& name, const db::Decimal& value) {
 }
 
 void XmlElement::attribute(const QString& name, const QString& value) {
-    node(m_node).append_attribute(name.toUtf8().constData()) = value.toUtf8().constData();
+    node(m_node).append_attribute(name.toUtf8().constData()) =
+        text::withoutXmlForbidden(value).toUtf8().constData();
 }
 
 } // namespace tcepi::exportrun

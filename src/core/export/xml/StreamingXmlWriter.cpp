@@ -1,6 +1,7 @@
 #include "StreamingXmlWriter.h"
 
 #include "text/Windows1252.h"
+#include "text/XmlCharacters.h"
 
 #include <QDir>
 #include <QSaveFile>
@@ -83,7 +84,7 @@ XmlWriter& StreamingXmlWriter::indent() {
 XmlWriter& StreamingXmlWriter::comment(QStringView text) {
     checkWritable();
     write(u"\r\n<!--");
-    writeRaw(text);
+    writeRaw(text::withoutXmlForbidden(text));
     writeRaw(u"--");
     m_heldBackClose = true;
     return *this;
@@ -127,7 +128,7 @@ XmlWriter& StreamingXmlWriter::attribute(QStringView name, QStringView value) {
     writeRaw(u' ');
     writeRaw(name);
     writeRaw(u"=\"");
-    writeRaw(value);
+    writeRaw(text::withoutXmlForbidden(value));
     writeRaw(u'"');
     return *this;
 }
@@ -235,12 +236,20 @@ void StreamingXmlWriter::writeRaw(char16_t c) {
 void StreamingXmlWriter::writeEscapedValue(QStringView text) {
     // Ampersands are dropped, not escaped, as these files have always had them. "<" and ">" are
     // written as entities on purpose: written bare, a history holding "<" made a file that no XML
-    // parser accepts. Quotes and every other character go out unchanged.
+    // parser accepts. Characters XML does not allow are dropped too. Quotes and every other
+    // character go out unchanged.
     qsizetype runStart = 0;
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t c = text[i].unicode();
-        if (c != u'&' && c != u'<' && c != u'>')
+        if (c >= 0x20 && c < 0xD800 && c != u'&' && c != u'<' && c != u'>')
+            continue;
+        if (QChar::isHighSurrogate(c) && i + 1 < size && text[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        const bool kept = c >= 0xE000 && !text::isForbiddenInXml(c);
+        if (kept || c == u'\t' || c == u'\n' || c == u'\r')
             continue;
         writeRaw(text.sliced(runStart, i - runStart));
         if (c == u'<')

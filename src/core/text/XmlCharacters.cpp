@@ -1,0 +1,26 @@
+#include "XmlCharacters.h"
+
+namespace tcepi::text {
+
+bool isForbiddenInXml(char16_t c) {
+    return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xFFFE || c == 0xFFFF;
+}
+
+QString withoutXmlForbidden(QStringView text) {
+    QString result;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < size && text[i + 1].isLowSurrogate()) {
+            result.append(c);
+            result.append(text[++i]);
+            continue;
+        }
+        if (c.isSurrogate() || isForbiddenInXml(c.unicode()))
+            continue;
+        result.append(c);
+    }
+    return result;
+}
+
+} // namespace tcepi::text
