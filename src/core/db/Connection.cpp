@@ -100,6 +100,7 @@ void Connection::close() {
     if (handle.transaction) {
         Firebird::ITransaction* transaction = handle.transaction;
         handle.transaction = nullptr;
+        handle.afterCommit.clear();
         endTransactionQuietly(client, transaction, false);
     }
     Firebird::IAttachment* attachment = handle.attachment;
@@ -125,6 +126,14 @@ void Connection::createDatabase(const ConnectionParams& params, const QString& d
             reinterpret_cast<const unsigned char*>(dpb.constData()));
         attachment->detach(status);
     });
+}
+
+void Connection::runAfterCommit(std::function<void()> action) {
+    if (!inTransaction()) {
+        action();
+        return;
+    }
+    d->handle->afterCommit.push_back(std::move(action));
 }
 
 bool Connection::inTransaction() const {

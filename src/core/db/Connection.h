@@ -55,6 +55,10 @@ public:
                                int pageSize = 8192);
 
     bool inTransaction() const;
+    // Runs `action` once the active transaction has committed, or at once when there is none;
+    // a rollback (or a close) drops it. For work outside the database that must not happen unless
+    // the rows it goes with are stored: renaming a file that was imported, for instance.
+    void runAfterCommit(std::function<void()> action);
 
     // Runs one statement with positional ("?") or named (":NAME", bound in order of first
     // appearance) parameters; returns the number of rows it changed.

@@ -8,6 +8,7 @@
 
 #include <QSet>
 #include <functional>
+#include <vector>
 #include <memory>
 
 namespace tcepi::db {
@@ -23,6 +24,9 @@ struct AttachmentHandle {
     Firebird::ITransaction* transaction = nullptr;
     // Cursors that hold a transaction of their own: closed before the attachment goes.
     QSet<CursorState*> openCursors;
+    // Work outside the database that must follow the active transaction's commit, and never
+    // happen when it rolls back.
+    std::vector<std::function<void()>> afterCommit;
 
     void requireOpen() const;
 };

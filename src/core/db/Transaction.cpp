@@ -38,6 +38,8 @@ void Transaction::commit() {
     handle.transaction = nullptr;
     if (!transaction)
         return; // the connection was closed under us and rolled it back
+    auto afterCommit = std::move(handle.afterCommit);
+    handle.afterCommit.clear();
     try {
         engineCall(*handle.client,
                    [&](Firebird::ThrowStatusWrapper* status) { transaction->commit(status); });
@@ -45,6 +47,8 @@ void Transaction::commit() {
         endTransactionQuietly(*handle.client, transaction, false);
         throw;
     }
+    for (const auto& action : afterCommit)
+        action();
 }
 
 void Transaction::rollback() {
@@ -56,6 +60,7 @@ void Transaction::rollback() {
     AttachmentHandle& handle = *m_connection.impl().handle;
     Firebird::ITransaction* transaction = handle.transaction;
     handle.transaction = nullptr;
+    handle.afterCommit.clear();
     if (!transaction)
         return;
     try {

@@ -48,8 +48,9 @@ void XmlDocumentStore::importFile(const QString& path) {
     const QByteArray bytes = file.readAll();
     file.close();
     storeBytes(documentName(path), bytes);
-    // Only a document the store holds may leave the place where the next load looks for it.
-    markImported(path);
+    // Only a document the store holds may leave the place where the next load looks for it: when
+    // the caller's transaction is still open, the file goes once that transaction commits.
+    m_connection.runAfterCommit([path] { markImported(path); });
 }
 
 bool XmlDocumentStore::save(dataset::Table& table, const QString& path, bool evenWhenEmpty) {
@@ -57,7 +58,7 @@ bool XmlDocumentStore::save(dataset::Table& table, const QString& path, bool eve
         return false;
     table.mergeChangeLog();
     storeBytes(documentName(path), writePacket(table));
-    markImported(path);
+    m_connection.runAfterCommit([path] { markImported(path); });
     return true;
 }
 

@@ -38,6 +38,7 @@ private Q_SLOTS:
     void rejectedImportKeepsTheFileAndReportsTheError();
     void deleteRemovesTheDocument();
     void storeJoinsTheCallersTransaction();
+    void importedFileIsRenamedOnlyWhenTheCallersTransactionCommits();
     void unreadableDocumentLeavesTheTableAsItWas();
 
 private:
@@ -149,6 +150,40 @@ void TestXmlDocumentStore::storeJoinsTheCallersTransaction() {
         outer.rollback();
     }
     QVERIFY(!m_session->documentExists(path));
+}
+
+void TestXmlDocumentStore::importedFileIsRenamedOnlyWhenTheCallersTransactionCommits() {
+    const QString path = m_dataFolder + QStringLiteral("ANEXOIII_C_2014.XML");
+    const QString imported = m_dataFolder + QStringLiteral("_IMPORTADO_ANEXOIII_C_2014.XML");
+    store::savePacketFile(signatures(), path);
+    // Asked directly: asking the store would import the file on disk first.
+    auto stored = [this] {
+        return m_session->yearDatabase()
+            .scalar(
+                QStringLiteral("SELECT COUNT(*) FROM XMLFORFILES WHERE NOMEARQUIVO = 'ANEXOIII_C_2014.XML'"))
+            .toInt();
+    };
+    Table loaded;
+    {
+        // The import happens inside the caller's transaction, which then rolls back: the file must
+        // stay where the next load looks for it, or the document would never be imported.
+        db::Transaction outer(m_session->yearDatabase());
+        QVERIFY(m_session->loadDocument(loaded, path));
+        QVERIFY(QFile::exists(path));
+        outer.rollback();
+    }
+    QCOMPARE(stored(), 0);
+    QVERIFY(QFile::exists(path));
+    QVERIFY(!QFile::exists(imported));
+    {
+        db::Transaction outer(m_session->yearDatabase());
+        QVERIFY(m_session->loadDocument(loaded, path));
+        QVERIFY(QFile::exists(path));
+        outer.commit();
+    }
+    QCOMPARE(stored(), 1);
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(QFile::exists(imported));
 }
 
 void TestXmlDocumentStore::unreadableDocumentLeavesTheTableAsItWas() {
