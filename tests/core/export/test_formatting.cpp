@@ -150,8 +150,10 @@ void TestFormatting::limpaTexto_data() {
     QTest::newRow("grave and acute marks") << QStringLiteral("d`agua l´eau") << "DAGUA LEAU";
     QTest::newRow("hyphens only") << "--"
                                   << "";
-    QTest::newRow("ends trimmed") << " \t  rua A \r\n"
-                                  << "RUA A";
+    QTest::newRow("blanks trimmed at both ends") << "   rua A \r"
+                                                 << "RUA A";
+    QTest::newRow("a tab or line feed at an end is no blank") << " \t  rua A \r\n"
+                                                              << "\t RUA A \n";
     QTest::newRow("accents folded then upper") << QStringLiteral("ação ÿ") << "ACAO Y";
     QTest::newRow("other letters upper-cased") << QStringLiteral("æøœ") << QStringLiteral("ÆØŒ");
     QTest::newRow("empty") << ""
@@ -259,7 +261,8 @@ void TestFormatting::amounts() {
     QFETCH(QString, value);
     QFETCH(QString, expected);
     const Decimal v = Decimal::fromString(value);
-    QCOMPARE(formatAmount(fixedDecimals(v, 2), 16), expected);
+    // The text the regional settings write ("1234,50") comes out the same as the exact amount.
+    QCOMPARE(formatAmount(fixedDecimals(v, 2).replace(u'.', u','), 16), expected);
     QCOMPARE(formatAmount(v, 16), expected);
 }
 
@@ -268,9 +271,11 @@ void TestFormatting::formataValorOfText_data() {
     QTest::addColumn<int>("width");
     QTest::addColumn<QString>("expected");
     QTest::newRow("comma becomes the point") << "1234,50" << 16 << "0000000001234.50";
-    QTest::newRow("blanks removed") << " 1 234.50 " << 10 << "0001234.50";
-    QTest::newRow("minus removed") << "-0.10" << 6 << "000.10";
-    QTest::newRow("never cut") << "1234.50" << 3 << "1234.50";
+    QTest::newRow("thousands points dropped") << "1.234,56" << 16 << "0000000001234.56";
+    QTest::newRow("millions") << "-1.234.567,89" << 16 << "0000001234567.89";
+    QTest::newRow("blanks removed") << " 1 234,50 " << 10 << "0001234.50";
+    QTest::newRow("minus removed") << "-0,10" << 6 << "000.10";
+    QTest::newRow("never cut") << "1.234,50" << 3 << "1234.50";
 }
 
 void TestFormatting::formataValorOfText() {

@@ -17,12 +17,13 @@ static_assert(std::size(AccentedLetters) == std::size(PlainLetters),
 
 // Trims blanks and control characters (tabs, line breaks) at both ends: a field never starts or
 // ends with one on purpose. Characters beyond ASCII (a no-break space) are data and stay.
+// Blanks only: a tab or a line feed at an end is the text's own, and stays.
 QString trimBlanks(const QString& s) {
     qsizetype begin = 0;
     qsizetype end = s.size();
-    while (begin < end && s[begin].unicode() <= u' ')
+    while (begin < end && s[begin] == u' ')
         ++begin;
-    while (end > begin && s[end - 1].unicode() <= u' ')
+    while (end > begin && s[end - 1] == u' ')
         --end;
     return s.mid(begin, end - begin);
 }
@@ -130,10 +131,12 @@ QString formatNumber(const QString& s, int n) {
 }
 
 QString formatAmount(const QString& s, int n) {
-    // The point is the decimal separator that fixedDecimals writes, so it stays; a comma (an amount
-    // typed with the regional separator) becomes one. The minus sign drops: the court takes
-    // amounts without sign.
-    QString value = cleanText(s);
+    // An amount as the regional settings write it ("1.234,56"): the points group thousands and
+    // go, the comma is the decimal separator and becomes the point. The minus sign drops: the
+    // court takes amounts without sign.
+    QString value = s;
+    value.remove(u'.');
+    value = cleanText(value);
     value.remove(u' ');
     value.replace(u',', u'.');
     value.remove(u'-');

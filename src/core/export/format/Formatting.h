@@ -29,7 +29,7 @@ QString withoutAccents(const QString& s);
 
 // The cleaned free text the collector accepts: quotes, backslash, slash and carriage returns
 // become blanks (line feeds stay); character 31, hyphens and stray accent marks go; each pair of
-// blanks becomes one in a single pass; accents folded; upper case; trimmed.
+// blanks becomes one in a single pass; accents folded; upper case; blanks trimmed at both ends.
 QString cleanText(const QString& s);
 
 // A code for the court: dots and blanks removed, text cleaned, zeros in front up to n characters
@@ -40,10 +40,11 @@ QString formatCode(const QString& s, int n);
 // zeros ("0" when there are none), then written as a code of n characters.
 QString formatNumber(const QString& s, int n);
 
-// An amount for the court from the text fixedDecimals wrote: the absolute value with "." as decimal
-// separator (a "," is turned into one), zeros in front up to n characters.
+// An amount for the court from a text the regional settings wrote ("-1.234,56"): the points
+// dropped, the comma turned into "." and the sign dropped, zeros in front up to n characters.
 QString formatAmount(const QString& s, int n);
-// The usual way amounts are written: formatAmount(fixedDecimals(v, 2), n).
+// The way amounts are written: the absolute value with two decimals and "." as decimal
+// separator, zeros in front up to n characters.
 QString formatAmount(const db::Decimal& v, int n);
 
 // x in fixed notation with exactly `decimals` digits after a point, rounded half away from zero,
