@@ -304,9 +304,12 @@ void Table::applyUpdates(db::Connection& connection, const ApplyTarget& target) 
         throw db::DbError(QStringLiteral("Sem chave para gravar as alterações em %1").arg(table));
     QVector<int> updatable;
     if (target.updatableFields.isEmpty()) {
+        // Column names become statement text: each must be a plain identifier, whoever named it.
         for (int i = 0; i < m_fields.size(); ++i) {
-            if (!keys.contains(i))
+            if (!keys.contains(i)) {
+                checkedIdentifier(m_fields[i].name);
                 updatable.append(i);
+            }
         }
     } else {
         for (const QString& name : target.updatableFields)

@@ -53,6 +53,7 @@ private Q_SLOTS:
     void appliesChangesInOneTransaction();
     void failedApplyRollsBackAndKeepsTheLog();
     void applyJoinsTheCallersTransaction();
+    void columnNamesNeverBecomeStatementText();
 };
 
 void TestTable::locatesByKey_data() {
@@ -221,6 +222,28 @@ void TestTable::applyJoinsTheCallersTransaction() {
         outer.rollback();
     }
     QCOMPARE(connection.scalar(QStringLiteral("SELECT COUNT(*) FROM SAGRES_FORNECEDOR")).toInt(), 0);
+}
+
+void TestTable::columnNamesNeverBecomeStatementText() {
+    db::Connection connection(test::TestInstallation::shared().yearParams());
+    connection.execute(QStringLiteral("DELETE FROM SAGRES_FORNECEDOR"));
+    connection.execute(
+        QStringLiteral("INSERT INTO SAGRES_FORNECEDOR (CPFCNPJ, REF, NOME) VALUES ('1', '01.2019', 'ANA')"));
+    // A column whose name is a piece of SQL: written as it stands it would set NOME as well.
+    Table table = Table::fromQuery(
+        connection,
+        QStringLiteral("SELECT CPFCNPJ, REF AS \"NOME = UPPER('x'), REF\" FROM SAGRES_FORNECEDOR"));
+    table.setValue(0, QStringLiteral("NOME = UPPER('x'), REF"), QStringLiteral("02.2019"));
+    try {
+        table.applyUpdates(connection,
+                           {QStringLiteral("SAGRES_FORNECEDOR"), {QStringLiteral("CPFCNPJ")}, {}});
+        QFAIL("a column name that is not an identifier was written into a statement");
+    } catch (const db::DbError& error) {
+        QCOMPARE(error.message(), QStringLiteral("Nome de tabela ou campo inválido: NOME = UPPER('x'), REF"));
+    }
+    QCOMPARE(connection.scalar(QStringLiteral("SELECT NOME || '|' || REF FROM SAGRES_FORNECEDOR")).toString(),
+             QStringLiteral("ANA|01.2019"));
+    QVERIFY(table.hasChanges());
 }
 
 QTEST_GUILESS_MAIN(TestTable)
