@@ -300,13 +300,27 @@ void TestFormatting::formataData_data() {
     QTest::newRow("dotted text") << QVariant(QStringLiteral("31.03.2019")) << "2019-03-31";
     QTest::newRow("text with time") << QVariant(QStringLiteral("31.03.2019 10:20:30")) << "2019-03-31";
     QTest::newRow("empty text") << QVariant(QString()) << zero;
-    QTest::newRow("impossible text") << QVariant(QStringLiteral("31/02/2019")) << zero;
-    QTest::newRow("not a date") << QVariant(QStringLiteral("ontem")) << zero;
+    QTest::newRow("blank text") << QVariant(QStringLiteral("  ")) << zero;
+    // A text that is no date is an error naming it: written as the zero date it would reach the
+    // court as a date of 1899.
+    QTest::newRow("impossible text") << QVariant(QStringLiteral("31.02.2019"))
+                                     << "Data inválida: \"31.02.2019\" não é uma data.";
+    QTest::newRow("not a date") << QVariant(QStringLiteral("ontem"))
+                                << "Data inválida: \"ontem\" não é uma data.";
 }
 
 void TestFormatting::formataData() {
     QFETCH(QVariant, value);
     QFETCH(QString, expected);
+    if (expected.startsWith(QStringLiteral("Data inválida"))) {
+        try {
+            formatDate(value);
+            QFAIL("a text that is no date was written as a date");
+        } catch (const DateTextError& error) {
+            QCOMPARE(error.message(), expected);
+        }
+        return;
+    }
     QCOMPARE(formatDate(value), expected);
     if (value.typeId() == QMetaType::QDate)
         QCOMPARE(formatDate(value.toDate()), expected);

@@ -28,8 +28,9 @@ QString trimBlanks(const QString& s) {
     return s.mid(begin, end - begin);
 }
 
-// Reads a column value as a date; an invalid QDate when it holds none.
-QDate toDate(const QVariant& value) {
+// Reads a column value as a date; an invalid QDate when it holds none. `unreadable`, when given,
+// is set for a text that is not empty and is no date.
+QDate toDate(const QVariant& value, bool* unreadable = nullptr) {
     if (!value.isValid() || value.isNull())
         return {};
     switch (value.typeId()) {
@@ -52,6 +53,8 @@ QDate toDate(const QVariant& value) {
             if (date.isValid())
                 return date;
         }
+        if (unreadable)
+            *unreadable = !text.isEmpty();
         return {};
     }
     default:
@@ -162,7 +165,13 @@ QString formatDate(const QDate& d) {
 }
 
 QString formatDate(const QVariant& d) {
-    return formatDate(toDate(d));
+    bool unreadable = false;
+    const QDate date = toDate(d, &unreadable);
+    // Written as the zero date, a date typed wrong ("31.02.2019") would reach the court as a
+    // date of 1899 without anyone knowing.
+    if (unreadable)
+        throw DateTextError(QStringLiteral("Data inválida: \"%1\" não é uma data.").arg(d.toString()));
+    return formatDate(date);
 }
 
 bool isDateSet(const QDate& d) {

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 #include <QVariant>
+#include <stdexcept>
 
 // Every value written into a SAGRES file passes through these functions. The court's collector
 // validates each field by shape: codes are digits padded with zeros on the left, free texts are
@@ -59,13 +60,25 @@ db::Decimal roundHalfAway(const db::Decimal& x, int n);
 QString formatDate(const QDate& d);
 // The same for a column value: null gives the zero date; a QDate or QDateTime gives its date;
 // a text is read as "yyyy-MM-dd", "dd/MM/yyyy" or "dd.MM.yyyy" (a time after the date is
-// ignored), and a text that is none of these counts as not set.
+// ignored); an empty text counts as not set, and any other text throws DateTextError naming it.
 QString formatDate(const QVariant& d);
+
+// A date held as text that is no date.
+class DateTextError : public std::runtime_error {
+public:
+    explicit DateTextError(const QString& message)
+        : std::runtime_error(message.toStdString()), m_message(message) {}
+    const QString& message() const { return m_message; }
+
+private:
+    QString m_message;
+};
 
 // True when the date is set and a valid calendar date of the years 1 to 9999. The suite's zero
 // date (1899-12-30) is how the suite holds "no date", so it counts as not set.
 bool isDateSet(const QDate& d);
-// The same for a column value, read as formatDate(const QVariant&) reads it.
+// The same for a column value, read as formatDate(const QVariant&) reads it; a text that is no
+// date is not set.
 bool isDateSet(const QVariant& d);
 
 // The first n characters of s, filled with blanks on the right up to n characters.
