@@ -121,8 +121,11 @@ VornSettings SuiteConfig::read() const {
         throw ConfigError(QStringLiteral("Arquivo de configuração do sistema não encontrado: %1").arg(path));
     const IniFile ini = IniFile::load(path);
     const QString section = QStringLiteral("VORN");
+    // A key written with nothing after "=" is as good as absent: "ServidorTABDEF=" must not make
+    // the rules folder ":path".
     auto get = [&](const char* key, const QString& fallback = {}) {
-        return ini.value(section, QString::fromLatin1(key), fallback);
+        const QString value = ini.value(section, QString::fromLatin1(key), fallback);
+        return value.trimmed().isEmpty() ? fallback : value;
     };
     VornSettings s;
     s.path = path;

@@ -75,6 +75,12 @@ void TestSuiteConfig::suiteFolder_data() {
                           "Caminho_Base_Dados=/dados/VORN_8/\nCaminho_Base_Dados_TABDEF=/tabdef\n")
         << "TB"
         << "tab:/tabdef/TABDEF/";
+    QTest::newRow("server TB with empty keys of its own")
+        << QString(linuxServer)
+               .replace(QStringLiteral("SO_Servidor"), QStringLiteral("ServidorTABDEF=\nDiretorio_Servidor_"
+                                                                      "TABDEF= \nSO_Servidor"))
+        << "TB"
+        << "srv:/dados/VORN_8/TABDEF/";
 
     const QString local =
         QStringLiteral("[VORN]\nAno=2019\nServidor=\nCaminho_Base_Dados=/home/pm/VORN_8/\n");
