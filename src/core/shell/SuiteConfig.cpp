@@ -3,6 +3,7 @@
 #include "ConfigError.h"
 #include "IniFile.h"
 #include "ModuleSettings.h"
+#include "db/DbError.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -203,20 +204,27 @@ db::ConnectionParams SuiteConfig::connectionParams(const QString& database,
     return params;
 }
 
-bool SuiteConfig::databaseReachable(const QString& databaseFile, const QString& folderCode) const {
+bool SuiteConfig::databaseReachable(const QString& databaseFile, const QString& folderCode,
+                                    QString* whyNot) const {
+    QString database = databaseFile;
     try {
         QString code = folderCode;
         const qsizetype d = code.indexOf(QLatin1Char('D'), 0, Qt::CaseInsensitive);
         if (d >= 0)
             code[d] = QLatin1Char('B');
-        db::Connection connection(
-            connectionParams(suiteFolder(code) + databaseFile, QStringLiteral("fbclient.dll")));
+        database = suiteFolder(code) + databaseFile;
+        db::Connection connection(connectionParams(database, QStringLiteral("fbclient.dll")));
         connection.open();
         connection.close();
         return true;
-    } catch (const std::exception&) {
-        return false;
+    } catch (const db::DbError& error) {
+        if (whyNot)
+            *whyNot = database + QStringLiteral("\r") + error.message();
+    } catch (const std::exception& error) {
+        if (whyNot)
+            *whyNot = database + QStringLiteral("\r") + QString::fromLocal8Bit(error.what());
     }
+    return false;
 }
 
 } // namespace tcepi::shell

@@ -78,7 +78,10 @@ public:
 
     // Whether a database file of a folder can be attached ("D" is looked up as "B", "DA" as
     // "BA", "TD" as "TB"), with a temporary connection that is closed at once.
-    bool databaseReachable(const QString& databaseFile, const QString& folderCode) const;
+    // `whyNot`, when given, receives the database's full name and the engine's reason when it
+    // cannot be reached (a missing file, a file of zero bytes, a broken header, a server down).
+    bool databaseReachable(const QString& databaseFile, const QString& folderCode,
+                           QString* whyNot = nullptr) const;
 
     // Connection parameters for a database of the suite with the client library named by DLL
     // (or the given default when DLL is empty) and the configured user.

@@ -61,8 +61,11 @@ void SuiteSession::beforeConnectMain(db::ConnectionParams& params) {
     }
     m_workingYear = settings.ano;
     const QString file = QStringLiteral("VORN") + settings.ano + QStringLiteral(".FDB");
-    if (!m_config.databaseReachable(file, QStringLiteral("D")))
-        endProgram(QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
+    QString whyNot;
+    if (!m_config.databaseReachable(file, QStringLiteral("D"), &whyNot))
+        endProgram(
+            QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.\r\r") +
+            whyNot);
     params = m_config.connectionParams(m_config.suiteFolder(QStringLiteral("B")) + file,
                                        QStringLiteral("gds32.DLL"));
 }
@@ -95,9 +98,10 @@ void SuiteSession::beforeConnectRules(db::ConnectionParams& params) {
             "\r\rSOLUÇÃO:\rFaça atualização do sistema utilizando o atualizador automático e marque a opção "
             "\"Biblioteca para Conexão Nova\" .\r\rO Sistema será finalizado."));
     }
-    if (!m_config.databaseReachable(file, QStringLiteral("TD")))
+    QString whyNot;
+    if (!m_config.databaseReachable(file, QStringLiteral("TD"), &whyNot))
         endProgram(QStringLiteral("Base de Dados do sistema não encontrada ") + file +
-                   QStringLiteral("!!! O Sistema será finalizado."));
+                   QStringLiteral("!!! O Sistema será finalizado.\r\r") + whyNot);
     params.database = m_config.suiteFolder(QStringLiteral("TB")) + file;
 }
 

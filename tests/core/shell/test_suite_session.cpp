@@ -29,6 +29,7 @@ private Q_SLOTS:
     void reportHeaderFormatsTheCnpj();
     void formatCnpj_data();
     void formatCnpj();
+    void missingYearDatabaseEndsTheProgram_data();
     void missingYearDatabaseEndsTheProgram();
     void missingConfigurationNamesTheFile();
     void previousYearDatabaseMissingStopsSilently();
@@ -85,17 +86,38 @@ void TestSuiteSession::formatCnpj() {
     QCOMPARE(shell::formatCnpj(stored), formatted);
 }
 
+void TestSuiteSession::missingYearDatabaseEndsTheProgram_data() {
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("no file") << QByteArray() << false;
+    QTest::newRow("zero bytes") << QByteArray() << true;
+    QTest::newRow("broken header") << QByteArray(8192, 'x') << true;
+}
+
 void TestSuiteSession::missingYearDatabaseEndsTheProgram() {
+    QFETCH(QByteArray, contents);
+    QFETCH(bool, exists);
     auto installation = TestInstallation::create();
     QFile::remove(installation->yearDatabase());
+    if (exists) {
+        QFile file(installation->yearDatabase());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+    }
     ScriptedInteraction ui;
     shell::SuiteSession session(installation->config(), ui);
     QVERIFY_THROWS_EXCEPTION(shell::ProgramTermination, session.open());
     QCOMPARE(ui.messages().size(), 1);
     QCOMPARE(ui.messages()[0].caption, QStringLiteral("Erro na Base de Dados"));
-    QCOMPARE(ui.messages()[0].text,
-             QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
     QCOMPARE(ui.messages()[0].icon, shell::MessageIcon::Error);
+    // The message the suite has always shown, then which file and what the engine says of it.
+    const QStringList lines = ui.messages()[0].text.split(QLatin1Char('\r'));
+    QVERIFY2(lines.size() >= 4, qPrintable(ui.messages()[0].text));
+    QCOMPARE(lines[0],
+             QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
+    QCOMPARE(lines[1], QString());
+    QCOMPARE(lines[2], installation->yearDatabase());
+    QVERIFY(!lines[3].trimmed().isEmpty());
 }
 
 void TestSuiteSession::missingConfigurationNamesTheFile() {
@@ -138,9 +160,13 @@ void TestSuiteSession::rulesDatabaseMissingEndsTheProgram() {
     QVERIFY_THROWS_EXCEPTION(shell::ProgramTermination, session.rulesDatabase().open());
     QCOMPARE(ui.messages().size(), 1);
     QCOMPARE(ui.messages()[0].caption, QStringLiteral("Erro na Base de Dados"));
-    QCOMPARE(ui.messages()[0].text,
-             QStringLiteral(
-                 "Base de Dados do sistema não encontrada TCE_PCASP.FDB!!! O Sistema será finalizado."));
+    const QString text = ui.messages()[0].text;
+    QVERIFY2(
+        text.startsWith(
+            QStringLiteral(
+                "Base de Dados do sistema não encontrada TCE_PCASP.FDB!!! O Sistema será finalizado.\r\r") +
+            installation->rulesDatabase() + QLatin1Char('\r')),
+        qPrintable(text));
 }
 
 void TestSuiteSession::missingClientLibraryEndsTheProgram() {
