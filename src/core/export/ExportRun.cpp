@@ -144,8 +144,13 @@ ExportRun::Flow ExportRun::validate(const ExportRequest& request, const QString&
                 Control::Month);
         }
     }
-    if (year.size() != 4 || !ReferencePeriod::of(month, year.toInt()))
-        return stopWith(QStringLiteral("O Exercício (") + year + QStringLiteral(") não é Válido!"));
+    static const QRegularExpression fourDigits(QStringLiteral("^[0-9]{4}$"));
+    if (!fourDigits.match(year).hasMatch() || !ReferencePeriod::of(month, year.toInt())) {
+        return stopWith(
+            QStringLiteral("O Exercício (") + year +
+            QStringLiteral(") não é Válido!\r\rO exercício é o campo MEXER da tabela CADCLI, que deve "
+                           "ter os quatro dígitos do ano."));
+    }
 
     // The output folder must exist.
     QString folder = request.outputFolder;

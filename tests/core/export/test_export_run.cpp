@@ -198,6 +198,15 @@ void TestExportRun::validations_data() {
     QTest::newRow("manager") << "manager"
                              << ""
                              << "Informe o CPF do Gestor Responsável pela Geração dos Arquivos!!";
+    QTest::newRow("year that is no year")
+        << "year"
+        << "AB19"
+        << "O Exercício (AB19) não é Válido!\r\rO exercício é o campo MEXER da "
+           "tabela CADCLI, que deve ter os quatro dígitos do ano.";
+    QTest::newRow("year zero") << "year"
+                               << "0000"
+                               << "O Exercício (0000) não é Válido!\r\rO exercício é o campo MEXER da tabela "
+                                  "CADCLI, que deve ter os quatro dígitos do ano.";
     QTest::newRow("accountant's CPF too short")
         << "accountant"
         << "12"
@@ -219,6 +228,8 @@ void TestExportRun::validations() {
         f.request.entity = value;
     else if (field == QLatin1String("folder"))
         f.request.outputFolder = value;
+    else if (field == QLatin1String("year"))
+        f.execute(QStringLiteral("UPDATE CADCLI SET MEXER = '%1'").arg(value));
     else if (field == QLatin1String("accountant"))
         f.request.accountantCpf = value;
     else
