@@ -25,6 +25,8 @@ int runClientCommand(const QStringList& arguments) {
     try {
         shell::SuiteSession session(shell::SuiteConfig(shell::SuiteLocation::forProgram(parser.value(ini))),
                                     ui);
+        // The configuration files are read once for the whole command.
+        const shell::SuiteConfig::ReadOnce readOnce(session.config());
         session.open();
         const db::Record header = session.reportHeader();
         QTextStream out(stdout);

@@ -39,6 +39,8 @@ int runErrorsCommand(const QStringList& arguments) {
     try {
         shell::SuiteSession session(shell::SuiteConfig(shell::SuiteLocation::forProgram(parser.value(ini))),
                                     ui);
+        // The configuration files are read once for the whole command.
+        const shell::SuiteConfig::ReadOnce readOnce(session.config());
         session.open();
         const QString list = exportrun::errorListPath(session.config().location().programFolder);
         if (!QFileInfo::exists(list)) {

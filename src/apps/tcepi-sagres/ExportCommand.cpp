@@ -189,6 +189,8 @@ int runExportCommand(const QStringList& arguments) {
     try {
         shell::SuiteSession session(shell::SuiteConfig(shell::SuiteLocation::forProgram(parser.value(ini))),
                                     ui);
+        // The configuration files are read once for the whole command.
+        const shell::SuiteConfig::ReadOnce readOnce(session.config());
         session.open();
 
         exportrun::ExportRequest request;

@@ -57,6 +57,8 @@ void ExportRun::cancel() {
 }
 
 ExportResult ExportRun::run(const ExportRequest& request) {
+    // One state of the configuration files for the whole run.
+    const shell::SuiteConfig::ReadOnce readOnce(m_session.config());
     ExportResult result;
     result.errorListPath = m_journal.errorListPath();
     const QString year = m_session.clientRecord().text(QStringLiteral("MEXER")).trimmed();

@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSysInfo>
+#include <map>
+#include <optional>
 
 namespace tcepi::shell {
 
@@ -58,11 +60,12 @@ SuiteLocation SuiteLocation::forProgram(const QString& iniOverride) {
     return location;
 }
 
-QString findSuiteIni(const SuiteLocation& location, const QString& fileName, bool force) {
+QString findSuiteIni(const SuiteLocation& location, const QString& fileName, bool force,
+                     const std::function<IniFile(const QString&)>& load) {
     const QString base = location.baseFolder;
     const QString shared = QDir(base).filePath(fileName);
     QString result = base;
-    const IniFile sharedIni = IniFile::load(shared);
+    const IniFile sharedIni = load ? load(shared) : IniFile::load(shared);
     if (sharedIni.value(QStringLiteral("VORN"), QStringLiteral("TERMINAL_SERVICES"), QStringLiteral("N"))
                 .trimmed()
                 .compare(QLatin1String("S"), Qt::CaseInsensitive) == 0 &&
@@ -110,17 +113,73 @@ QString cutAfterVorn8(const QString& value) {
     return at < 0 ? value : value.left(at + 6);
 }
 
-SuiteConfig::SuiteConfig(SuiteLocation location) : m_location(std::move(location)) {}
+struct SuiteConfigCache {
+    int holders = 0;
+    std::optional<QString> iniPath;
+    std::optional<VornSettings> settings;
+    std::map<QString, IniFile> files;
+
+    bool held() const { return holders > 0; }
+};
+
+SuiteConfig::SuiteConfig(SuiteLocation location)
+    : m_location(std::move(location)), m_cache(std::make_shared<SuiteConfigCache>()) {}
+
+SuiteConfig::ReadOnce::ReadOnce(const SuiteConfig& config) : m_cache(config.m_cache) {
+    ++m_cache->holders;
+}
+
+SuiteConfig::ReadOnce::~ReadOnce() {
+    if (--m_cache->holders == 0) {
+        m_cache->iniPath.reset();
+        m_cache->settings.reset();
+        m_cache->files.clear();
+    }
+}
 
 QString SuiteConfig::iniPath() const {
-    return QDir(findSuiteIni(m_location, m_location.fileName, false)).filePath(m_location.fileName);
+    if (m_cache->held() && m_cache->iniPath)
+        return *m_cache->iniPath;
+    const auto load = [this](const QString& file) { return loadIni(file); };
+    const QString path =
+        QDir(findSuiteIni(m_location, m_location.fileName, false, load)).filePath(m_location.fileName);
+    if (m_cache->held())
+        m_cache->iniPath = path;
+    return path;
+}
+
+IniFile SuiteConfig::loadIni(const QString& path) const {
+    if (m_cache->held()) {
+        const auto held = m_cache->files.find(path);
+        if (held != m_cache->files.end())
+            return held->second;
+    }
+    IniFile ini = IniFile::load(path);
+    if (m_cache->held())
+        m_cache->files.insert_or_assign(path, ini);
+    return ini;
+}
+
+void SuiteConfig::saveIni(const IniFile& ini) const {
+    ini.save();
+    if (m_cache->held())
+        m_cache->files.insert_or_assign(ini.path(), ini);
 }
 
 VornSettings SuiteConfig::read() const {
+    if (m_cache->held() && m_cache->settings)
+        return *m_cache->settings;
+    VornSettings settings = readFile();
+    if (m_cache->held())
+        m_cache->settings = settings;
+    return settings;
+}
+
+VornSettings SuiteConfig::readFile() const {
     const QString path = iniPath();
     if (!QFileInfo::exists(path))
         throw ConfigError(QStringLiteral("Arquivo de configuração do sistema não encontrado: %1").arg(path));
-    const IniFile ini = IniFile::load(path);
+    const IniFile ini = loadIni(path);
     const QString section = QStringLiteral("VORN");
     // A key written with nothing after "=" is as good as absent: "ServidorTABDEF=" must not make
     // the rules folder ":path".

@@ -1,10 +1,15 @@
 #pragma once
 
+#include "IniFile.h"
 #include "db/Connection.h"
 
 #include <QString>
+#include <functional>
+#include <memory>
 
 namespace tcepi::shell {
+
+struct SuiteConfigCache;
 
 // Where the program looks for the suite's VORN.INI and its own settings.
 struct SuiteLocation {
@@ -31,7 +36,9 @@ struct SuiteLocation {
 // APPDATA/<maker>/[<installation>/]VORN_8/, copied from the shared one when missing (never
 // overwritten); that folder is the result once the copy exists there. With `force`, a missing
 // file is an error (ConfigError naming the path) instead of a folder without it.
-QString findSuiteIni(const SuiteLocation& location, const QString& fileName, bool force);
+// `load` reads a keyed file (IniFile::load unless given).
+QString findSuiteIni(const SuiteLocation& location, const QString& fileName, bool force,
+                     const std::function<IniFile(const QString&)>& load = {});
 
 // The "VORN" section of VORN.INI, read afresh at each use.
 struct VornSettings {
@@ -59,10 +66,26 @@ struct VornSettings {
 // The value up to and including the first "VORN_8" (case ignored), or the whole value.
 QString cutAfterVorn8(const QString& value);
 
-// Reads and resolves the suite's configuration. Every call reads the files again.
+// Reads and resolves the suite's configuration. Every call reads the files again, so that a
+// window opened after the user changed VORN.INI sees the change; while a ReadOnce is held (one
+// export run, one command of the command line) the files are read once and the same state is
+// seen throughout, so that a run never sees the year change halfway. Copies of a configuration
+// share that state.
 class SuiteConfig {
 public:
     explicit SuiteConfig(SuiteLocation location);
+
+    // Holds the configuration files read once while it lives; nested holds share the first read.
+    class ReadOnce {
+    public:
+        explicit ReadOnce(const SuiteConfig& config);
+        ~ReadOnce();
+        ReadOnce(const ReadOnce&) = delete;
+        ReadOnce& operator=(const ReadOnce&) = delete;
+
+    private:
+        std::shared_ptr<struct SuiteConfigCache> m_cache;
+    };
 
     const SuiteLocation& location() const { return m_location; }
     QString iniPath() const;
@@ -87,8 +110,16 @@ public:
     // (or the given default when DLL is empty) and the configured user.
     db::ConnectionParams connectionParams(const QString& database, const QString& defaultLibrary) const;
 
+    // A keyed file of the suite's (the year's TCEPIPARAM.ini): read at each call, or once while a
+    // ReadOnce is held. Saving writes the whole file and keeps what is held up to date.
+    IniFile loadIni(const QString& path) const;
+    void saveIni(const IniFile& ini) const;
+
 private:
+    VornSettings readFile() const;
+
     SuiteLocation m_location;
+    std::shared_ptr<SuiteConfigCache> m_cache;
 };
 
 } // namespace tcepi::shell

@@ -13,13 +13,13 @@ QString YearSettings::path() const {
 }
 
 QString YearSettings::read(const QString& key, const QString& fallback) const {
-    return IniFile::load(path()).value(Section, key, fallback);
+    return m_config.loadIni(path()).value(Section, key, fallback);
 }
 
 void YearSettings::write(const QString& key, const QString& value) const {
-    IniFile ini = IniFile::load(path());
+    IniFile ini = m_config.loadIni(path());
     ini.setValue(Section, key, value);
-    ini.save();
+    m_config.saveIni(ini);
 }
 
 int YearSettings::errorPanePercent() const {

@@ -37,6 +37,7 @@ private Q_SLOTS:
     void privateCopyOnTheMakersNetworkHasNoInstallationName();
     void withoutTerminalServicesTheSharedFileIsUsed();
     void forcedLookupOfAMissingFile();
+    void filesAreReadOnceWhileHeld();
     void databaseReachable_data();
     void databaseReachable();
 };
@@ -291,6 +292,42 @@ void TestSuiteConfig::databaseReachable() {
     QFETCH(bool, reachable);
     const auto& installation = tcepi::test::TestInstallation::shared();
     QCOMPARE(installation.config().databaseReachable(file, code), reachable);
+}
+
+void TestSuiteConfig::filesAreReadOnceWhileHeld() {
+    QTemporaryDir dir;
+    const QString vorn = dir.filePath(QStringLiteral("VORN.INI"));
+    const QString params = dir.filePath(QStringLiteral("ARQ2019/TCEPIPARAM.ini"));
+    QDir().mkpath(dir.filePath(QStringLiteral("ARQ2019")));
+    writeFile(vorn, "[VORN]\nAno=2019\nCaminho_Base_Dados=" + dir.path().toUtf8() + "/\n");
+    writeFile(params, "[PCEPI]\nXML_UNIDADE=101\n");
+    SuiteLocation location;
+    location.baseFolder = dir.path();
+    const SuiteConfig config(location);
+    const SuiteConfig copy = config; // a session keeps a copy of its own
+    {
+        const SuiteConfig::ReadOnce once(config);
+        QCOMPARE(copy.read().ano, QStringLiteral("2019"));
+        QCOMPARE(config.loadIni(params).value(QStringLiteral("PCEPI"), QStringLiteral("XML_UNIDADE"), {}),
+                 QStringLiteral("101"));
+        // Changed behind the run's back: the run goes on with what it read.
+        writeFile(vorn, "[VORN]\nAno=2020\nCaminho_Base_Dados=/outro/\n");
+        writeFile(params, "[PCEPI]\nXML_UNIDADE=999\n");
+        QCOMPARE(copy.read().ano, QStringLiteral("2019"));
+        QCOMPARE(copy.suiteFolder(QStringLiteral("D")), dir.path() + QStringLiteral("/ARQ2019/"));
+        QCOMPARE(config.loadIni(params).value(QStringLiteral("PCEPI"), QStringLiteral("XML_UNIDADE"), {}),
+                 QStringLiteral("101"));
+        // Its own writes it sees, and they reach the file.
+        IniFile ini = config.loadIni(params);
+        ini.setValue(QStringLiteral("PCEPI"), QStringLiteral("XML_GESTOR"), QStringLiteral("111"));
+        config.saveIni(ini);
+        QCOMPARE(copy.loadIni(params).value(QStringLiteral("PCEPI"), QStringLiteral("XML_GESTOR"), {}),
+                 QStringLiteral("111"));
+    }
+    // Between runs every use reads the files again.
+    QCOMPARE(config.read().ano, QStringLiteral("2020"));
+    QCOMPARE(IniFile::load(params).value(QStringLiteral("PCEPI"), QStringLiteral("XML_GESTOR"), {}),
+             QStringLiteral("111"));
 }
 
 QTEST_GUILESS_MAIN(TestSuiteConfig)
