@@ -137,6 +137,7 @@ private Q_SLOTS:
     void failedSaveKeepsTheMonthAndIsListed_data();
     void failedSaveKeepsTheMonthAndIsListed();
     void errorsOfTheDataAreListedAndTheFileIsWritten();
+    void refusedJanuaryKeepsTheYearsCreditors();
 };
 
 void TestCadastrosAuxiliares::januaryEnvelopeAndHeader() {
@@ -395,6 +396,27 @@ void TestCadastrosAuxiliares::errorsOfTheDataAreListedAndTheFileIsWritten() {
     QVERIFY2(errors.contains(
                  QStringLiteral("10|06.553.812/0001-40|FORNECEDOR NÃO CADASTRADO [PREFEITURA MUNICIPAL]")),
              qPrintable(errors.join('\n')));
+}
+
+void TestCadastrosAuxiliares::refusedJanuaryKeepsTheYearsCreditors() {
+    Municipality m;
+    m.exportMonth(1);
+    m.exportMonth(3);
+    db::Connection c(m.installation->yearParams());
+    const QString all =
+        QStringLiteral("SELECT LIST(REF || ':' || CPFCNPJ, ',') FROM (SELECT REF, CPFCNPJ FROM "
+                       "SAGRES_FORNECEDOR ORDER BY REF, CPFCNPJ)");
+    const QString before = c.scalar(all).toString();
+    QVERIFY(before.contains(QStringLiteral("03.2019")));
+    // January's new list cannot be stored: clearing the year must not stand on its own.
+    c.execute(QStringLiteral("CREATE EXCEPTION E_RECUSA_JANEIRO 'gravação recusada'"));
+    c.execute(QStringLiteral("GRANT USAGE ON EXCEPTION E_RECUSA_JANEIRO TO PUBLIC"));
+    c.execute(QStringLiteral("CREATE TRIGGER T_RECUSA_JANEIRO FOR SAGRES_FORNECEDOR BEFORE INSERT AS BEGIN "
+                             "EXCEPTION E_RECUSA_JANEIRO; END"));
+    c.close();
+    QCOMPARE(m.exportMonth(1), ExportOutcome::WrittenWithErrors);
+    db::Connection after(m.installation->yearParams());
+    QCOMPARE(after.scalar(all).toString(), before);
 }
 
 QTEST_GUILESS_MAIN(TestCadastrosAuxiliares)

@@ -83,8 +83,6 @@ void RegistriesFile::writeCreditors() {
     auto& connection = m_session.yearDatabase();
     const QString january = QStringLiteral("01.") + m_context.workingYear();
     const QString ref = m_context.period().bookkeepingReference();
-    if (m_context.period().calendarMonthCode() == QLatin1String("01"))
-        connection.execute(QStringLiteral("DELETE FROM SAGRES_FORNECEDOR"));
     checkSupplierRegistry(section);
     // January's creditors are marked before any later month's; in January itself the month's own
     // save below is that save.
@@ -93,9 +91,11 @@ void RegistriesFile::writeCreditors() {
                 .scalar(QStringLiteral("SELECT count(*) AS TOT FROM SAGRES_FORNECEDOR WHERE REF = ?"),
                         {january})
                 .toLongLong() == 0) {
-        storeCreditors(m_context, m_journal, section, connection, january);
+        storeCreditors(m_context, m_journal, section, connection, january, false);
     }
-    storeCreditors(m_context, m_journal, section, connection, ref);
+    // January starts the year's list anew.
+    const bool startsTheYear = m_context.period().calendarMonthCode() == QLatin1String("01");
+    storeCreditors(m_context, m_journal, section, connection, ref, startsTheYear);
     m_journal.setCaption(QStringLiteral("10. FORNECEDORES"));
 
     const Table rows =

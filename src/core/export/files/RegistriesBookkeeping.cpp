@@ -141,7 +141,7 @@ void storeReconciliationLines(const ExportContext& context, ExportJournal& journ
 }
 
 void storeCreditors(const ExportContext& context, ExportJournal& journal, Section& section,
-                    db::Connection& connection, const QString& reference) {
+                    db::Connection& connection, const QString& reference, bool startsTheYear) {
     journal.setCaption(QStringLiteral("10. GRAVANDO ... FORNECEDORES"));
     const QString kind = QStringLiteral("FORNECEDORES");
     const QString solution =
@@ -200,10 +200,14 @@ void storeCreditors(const ExportContext& context, ExportJournal& journal, Sectio
         journal.progress(Bar::Section, Change::Restart, rows.rowCount());
     }
 
-    // The month's creditors are replaced in one transaction: a failure keeps the old ones.
+    // The month's creditors (the year's, when it starts) are replaced in one transaction: a
+    // failure, or a program killed halfway, keeps the old ones.
     try {
         db::Transaction transaction(connection);
-        connection.execute(QStringLiteral("DELETE FROM SAGRES_FORNECEDOR WHERE REF = ?"), {reference});
+        if (startsTheYear)
+            connection.execute(QStringLiteral("DELETE FROM SAGRES_FORNECEDOR"));
+        else
+            connection.execute(QStringLiteral("DELETE FROM SAGRES_FORNECEDOR WHERE REF = ?"), {reference});
         // Creditors of other months, held in memory: each is sent once in the year.
         QSet<QString> sent;
         const Table stored = Table::fromQuery(connection, QStringLiteral("SELECT * FROM SAGRES_FORNECEDOR"));

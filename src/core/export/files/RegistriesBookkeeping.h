@@ -23,8 +23,9 @@ void storeReconciliationLines(const ExportContext& context, ExportJournal& journ
 
 // The month's new creditors (SAGRES_FORNECEDOR): suppliers with a commitment of the run's
 // entities up to the period's end, or named in the period's ledger, that no other month has
-// sent. Their data problems go to the creditors' section.
+// sent. Their data problems go to the creditors' section. `startsTheYear` replaces every month's
+// rows (January starts the year's list anew), in the same transaction.
 void storeCreditors(const ExportContext& context, ExportJournal& journal, Section& section,
-                    db::Connection& connection, const QString& reference);
+                    db::Connection& connection, const QString& reference, bool startsTheYear);
 
 } // namespace tcepi::exportrun
