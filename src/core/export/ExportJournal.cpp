@@ -1,8 +1,10 @@
 #include "ExportJournal.h"
 
 #include "shell/UserInteraction.h"
+#include "io/WholeFile.h"
 #include "store/DataPacket.h"
 
+#include <QDateTime>
 #include <QFile>
 
 namespace tcepi::exportrun {
@@ -61,11 +63,30 @@ QString ExportJournal::solutionSummary(const QString& solution) {
     return solution.left(250);
 }
 
+namespace {
+
+// Beside the list, so that the list itself keeps the layout other programs read.
+QString unfinishedMarkPath(const QString& errorListPath) {
+    return errorListPath + QStringLiteral(".incompleto");
+}
+
+} // namespace
+
 void ExportJournal::resetErrorList() {
     QFile::remove(m_errorListPath);
     m_errors = newErrorList();
+    io::saveWholeFile(unfinishedMarkPath(m_errorListPath),
+                      QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8() + '\n');
     saveErrorList();
     m_errorsListed = false;
+}
+
+void ExportJournal::markErrorListComplete() const {
+    QFile::remove(unfinishedMarkPath(m_errorListPath));
+}
+
+bool ExportJournal::isErrorListIncomplete(const QString& errorListPath) {
+    return QFile::exists(unfinishedMarkPath(errorListPath));
 }
 
 void ExportJournal::saveErrorList() const {

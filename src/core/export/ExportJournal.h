@@ -60,9 +60,14 @@ public:
     bool hasErrors() const { return m_errorsListed; }
     const dataset::Table& errors() const { return m_errors; }
     const QString& errorListPath() const { return m_errorListPath; }
-    // Deletes the list on disk, starts a new one and saves it empty.
+    // Deletes the list on disk, starts a new one and saves it empty, marked as the list of a run
+    // that has not finished (a run killed halfway leaves it so).
     void resetErrorList();
     void saveErrorList() const;
+    // The run has ended, whichever way: its list is the whole list.
+    void markErrorListComplete() const;
+    // Whether the list at that path belongs to a run that never finished.
+    static bool isErrorListIncomplete(const QString& errorListPath);
     // The columns of the list (SEQ, STATUS, TIPO, ID, ERRO, SOLUCAO).
     static dataset::Table newErrorList();
     // The first 250 characters of a solution, as the error grid shows it.

@@ -353,6 +353,8 @@ ExportOutcome ExportRun::close(Ending ending) {
     } else if (m_view) {
         m_view->setPrintErrorsVisible(false);
     }
+    // Only once the list on disk is the run's whole list (saving it may fail on a full disk).
+    m_journal.markErrorListComplete();
     switch (ending) {
     case Ending::Cancelled:
         return ExportOutcome::Cancelled;
@@ -394,7 +396,14 @@ QString errorListPath(const QString& programFolder) {
 }
 
 void printErrorList(shell::SuiteSession& session) {
-    dataset::Table errors = store::loadPacketFile(errorListPath(session.config().location().programFolder));
+    const QString path = errorListPath(session.config().location().programFolder);
+    if (ExportJournal::isErrorListIncomplete(path)) {
+        session.ui().inform(QStringLiteral("Aviso"),
+                            QStringLiteral("A última geração dos arquivos não terminou: a lista de erros pode "
+                                           "estar incompleta. Gere os arquivos novamente."),
+                            shell::MessageIcon::Warning);
+    }
+    dataset::Table errors = store::loadPacketFile(path);
     errors.sort({QStringLiteral("SEQ"), QStringLiteral("ID")});
     const db::Record header = session.reportHeader();
     QString year = header.text(QStringLiteral("MEXER")).trimmed();

@@ -94,6 +94,7 @@ private Q_SLOTS:
     void cancelBeforeTheFilesEndsTheRun();
     void cancelDuringTheFilesGoesThroughTheClosingStep();
     void fileFailureIsNoSuccess();
+    void listOfARunThatNeverFinishedSaysSo();
 };
 
 void TestExportRun::referenceDates_data() {
@@ -491,5 +492,34 @@ void TestExportRun::fileFailureIsNoSuccess() {
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, std::rethrow_exception(result.failure));
 }
 
-QTEST_GUILESS_MAIN(TestExportRun)
+void TestExportRun::listOfARunThatNeverFinishedSaysSo() {
+    Fixture f;
+    f.ui.renderReportsTo(f.output.path());
+    const QString path = f.run->journal().errorListPath();
+    const QString warning = QStringLiteral(
+        "A última geração dos arquivos não terminou: a lista de erros pode estar incompleta. Gere os "
+        "arquivos novamente.");
+    // A run killed after it started its list: nothing ever closed it.
+    {
+        exportrun::ExportJournal killed(f.ui, path, false);
+        killed.resetErrorList();
+    }
+    QVERIFY(exportrun::ExportJournal::isErrorListIncomplete(path));
+    exportrun::printErrorList(*f.session);
+    QCOMPARE(f.ui.texts(), QStringList{warning});
+    QCOMPARE(f.ui.messages()[0].icon, MessageIcon::Warning);
+    QCOMPARE(f.ui.reports().size(), 1);
+
+    // Every ending of a run closes its list, a stop included.
+    for (const int month : {0, 2}) {
+        f.request.month = month;
+        f.exportNow();
+        QVERIFY(!exportrun::ExportJournal::isErrorListIncomplete(path));
+    }
+    f.ui.clear();
+    exportrun::printErrorList(*f.session);
+    QVERIFY(!f.ui.texts().contains(warning));
+}
+
+QTEST_MAIN(TestExportRun)
 #include "test_export_run.moc"
