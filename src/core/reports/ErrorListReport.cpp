@@ -31,9 +31,10 @@ Report errorListReport(const dataset::Table& errors, const db::Record& client, c
     Band detail(16.5);
     detail.alternateShading = QColor(240, 240, 240);
     detail.add(Element::label(QRectF(1, 1, 11, 4.5), QStringLiteral("TIPO: ")).bold().size(size));
-    detail.add(Element::field(QRectF(12, 1, id - 14, 4.5), QStringLiteral("TIPO")).size(size));
+    // Keys and kinds run up to 60 characters: they wrap within their column, never past it.
+    detail.add(Element::field(QRectF(12, 1, id - 14, 4.5), QStringLiteral("TIPO")).size(size).wrap());
     detail.add(Element::label(QRectF(id, 1, 7, 4.5), QStringLiteral("ID: ")).bold().size(size));
-    detail.add(Element::field(QRectF(id + 7, 1, width - id - 8, 4.5), QStringLiteral("ID")).size(size));
+    detail.add(Element::field(QRectF(id + 7, 1, width - id - 8, 4.5), QStringLiteral("ID")).size(size).wrap());
     detail.add(Element::label(QRectF(1, 5.5, 11, 4.5), QStringLiteral("ERRO:")).bold().size(size));
     detail.add(Element::field(QRectF(12, 5.5, width - 13, 4.5), QStringLiteral("ERRO")).size(size).wrap());
     detail.add(Element::label(QRectF(1, 10, 18, 4.5), QStringLiteral("SOLUÇÃO: ")).bold().size(size));

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -127,8 +128,9 @@ private Q_SLOTS:
     void documentInformation();
     void authorIsAModuleSetting();
     void onlyThePdfDeviceAndWholeFiles();
-    void relErroText();
-    void relErroPageImage();
+    void errorListText();
+    void longKeysWrapWithinTheirColumns();
+    void errorListPageImage();
     void logoInTheHeader();
     void printingTheErrorListGoesThroughTheSeam();
 };
@@ -206,7 +208,7 @@ void TestReportPdf::onlyThePdfDeviceAndWholeFiles() {
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("antigo.pdf")});
 }
 
-void TestReportPdf::relErroText() {
+void TestReportPdf::errorListText() {
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("relerro.pdf"));
     const Report report = errorListReport(errorList(), clientRecord(), QStringLiteral("2019"));
@@ -237,7 +239,48 @@ void TestReportPdf::relErroText() {
     QCOMPARE(text.count(QStringLiteral("RELATORIO DE ERROS EXPORTAÇÃO SAGRES")), document.pageCount());
 }
 
-void TestReportPdf::relErroPageImage() {
+void TestReportPdf::longKeysWrapWithinTheirColumns() {
+    // A kind and a key of 60 characters, the widest the list holds.
+    Table errors = exportrun::ExportJournal::newErrorList();
+    const QString kind = QStringLiteral("CADASTRO DE CONTA BANCARIA DA ENTIDADE CONSOLIDADA MUNICIPAL");
+    const QString key = QString(30, QLatin1Char('K')) + QString(30, QLatin1Char('W'));
+    QCOMPARE(kind.size(), 60);
+    errors.appendRow({5, QStringLiteral("E"), kind, key, QStringLiteral("ERRO"), QStringLiteral("SOLUCAO")});
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("longo.pdf"));
+    exportReport(ReportDocument(errorListReport(errors, clientRecord(), QStringLiteral("2019"))),
+                 QStringLiteral("PDF"), file, PdfOptions{});
+    PDF_TOOL(boxes, "pdftotext",
+             {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), file,
+              QStringLiteral("-")});
+    // Each word with its horizontal extent, in points.
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>"));
+    double idLabel = -1;
+    double pageRight = -1;
+    QVector<std::pair<QString, std::pair<double, double>>> words;
+    for (auto match = word.globalMatch(boxes.out); match.hasNext();) {
+        const QRegularExpressionMatch m = match.next();
+        words.append({m.captured(3), {m.captured(1).toDouble(), m.captured(2).toDouble()}});
+        if (m.captured(3) == QLatin1String("ID:"))
+            idLabel = m.captured(1).toDouble();
+    }
+    static const QRegularExpression page(QStringLiteral("<page width=\"([0-9.]+)\""));
+    pageRight = page.match(boxes.out).captured(1).toDouble() - 12 / 25.4 * 72 + 1; // the right margin, 12 mm
+    QVERIFY(idLabel > 0);
+    QString keyWritten;
+    for (const auto& [text, extent] : words) {
+        QVERIFY2(extent.second <= pageRight, qPrintable(text));
+        if (kind.split(u' ').contains(text) && text != QLatin1String("E"))
+            QVERIFY2(extent.second < idLabel, qPrintable(text));
+        if (text.startsWith(u'K') || text.startsWith(u'W'))
+            keyWritten += text;
+    }
+    // The whole key is there, over more than one line.
+    QCOMPARE(keyWritten, key);
+}
+
+void TestReportPdf::errorListPageImage() {
     const ReportDocument document(errorListReport(errorList(), clientRecord(), QStringLiteral("2019")));
     const QImage page = renderPage(document, 0, 110);
     QCOMPARE(page.size(), QSize(qRound(210 / 25.4 * 110), qRound(297 / 25.4 * 110)));
