@@ -18,6 +18,10 @@ QString fixture(const QString& name) {
     return QDir(QStringLiteral(TCEPI_FIXTURES_DIR "/datapacket")).filePath(name);
 }
 
+#define REQUIRE_REFERENCE_PACKETS()                                                                          \
+    if (!QFile::exists(fixture(QStringLiteral("country.xml"))))                                              \
+        QSKIP(qPrintable(QStringLiteral("the reference packets are not in %1").arg(fixture(QString()))));
+
 Table allKinds() {
     QVector<Field> fields{
         Field::string(QStringLiteral("NOME"), 40),
@@ -114,9 +118,11 @@ private Q_SLOTS:
 };
 
 void TestDataPacket::initTestCase() {
-    // The platform's packets are outside reference data kept beside the repository, not in it.
-    QVERIFY2(QFile::exists(fixture(QStringLiteral("country.xml"))),
-             qPrintable(QStringLiteral("reference packets missing: ") + fixture(QString())));
+    // The platform's packets are outside reference data kept beside the repository, not in it: a
+    // clone without them skips the cases that read them, and runs the format's own cases.
+    if (!QFile::exists(fixture(QStringLiteral("country.xml"))))
+        qWarning("reference packets not found in %s: their cases are skipped",
+                 qPrintable(fixture(QString())));
 }
 
 void TestDataPacket::roundTripOfEveryKind_data() {
@@ -189,6 +195,7 @@ void TestDataPacket::platformPackets_data() {
 }
 
 void TestDataPacket::platformPackets() {
+    REQUIRE_REFERENCE_PACKETS();
     QFETCH(QString, file);
     QFETCH(int, fields);
     QFETCH(int, rows);
@@ -200,6 +207,7 @@ void TestDataPacket::platformPackets() {
 }
 
 void TestDataPacket::countryPacketIgnoresParams() {
+    REQUIRE_REFERENCE_PACKETS();
     const Table table = store::loadPacketFile(fixture(QStringLiteral("country.xml")));
     QCOMPARE(table.text(0, QStringLiteral("Name")), QStringLiteral("Argentina"));
     QCOMPARE(table.field(QStringLiteral("Name")).width, 24);
@@ -208,6 +216,7 @@ void TestDataPacket::countryPacketIgnoresParams() {
 }
 
 void TestDataPacket::ordersDatesAndMissingAttributes() {
+    REQUIRE_REFERENCE_PACKETS();
     const Table table = store::loadPacketFile(fixture(QStringLiteral("orders.xml")));
     QCOMPARE(table.value(0, QStringLiteral("SaleDate")).toDateTime(),
              QDateTime(QDate(1988, 4, 12), QTime(0, 0)));
@@ -224,6 +233,7 @@ void TestDataPacket::ordersDatesAndMissingAttributes() {
 }
 
 void TestDataPacket::reservationsBooleansDatesAndAbsentMemos() {
+    REQUIRE_REFERENCE_PACKETS();
     const Table table = store::loadPacketFile(fixture(QStringLiteral("reservat.xml")));
     QCOMPARE(table.value(0, QStringLiteral("Card_Exp")).toDate(), QDate(1996, 11, 30));
     QCOMPARE(table.value(0, QStringLiteral("Paid")), QVariant(true));
@@ -236,6 +246,7 @@ void TestDataPacket::reservationsBooleansDatesAndAbsentMemos() {
 }
 
 void TestDataPacket::customersMemoAndApostrophes() {
+    REQUIRE_REFERENCE_PACKETS();
     const Table table = store::loadPacketFile(fixture(QStringLiteral("custoly.xml")));
     QCOMPARE(table.text(0, QStringLiteral("Remarks")),
              QStringLiteral(
@@ -248,6 +259,7 @@ void TestDataPacket::customersMemoAndApostrophes() {
 }
 
 void TestDataPacket::eventsMemoTimeAndGraphic() {
+    REQUIRE_REFERENCE_PACKETS();
     const Table table = store::loadPacketFile(fixture(QStringLiteral("events.xml")));
     QCOMPARE(table.text(0, QStringLiteral("Event_Name")), QStringLiteral("Men's Track and Field"));
     QCOMPARE(table.value(0, QStringLiteral("Event_Date")).toDate(), QDate(1996, 6, 15));
