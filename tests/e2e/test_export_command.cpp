@@ -1,3 +1,4 @@
+#include "SagresCommand.h"
 #include "SmallDisk.h"
 #include "XmlTreeReader.h"
 #include "db/Connection.h"
@@ -16,11 +17,7 @@ using test::XmlNode;
 
 namespace {
 
-struct CommandResult {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using test::CommandResult;
 
 const QStringList RecordKinds = {"aux:Orcamento",
                                  "aux:UnidadeOrcamentaria",
@@ -130,22 +127,11 @@ void TestExportCommand::initTestCase() {
 
 CommandResult TestExportCommand::sagres(const QStringList& arguments, const QString& logFolder,
                                         const QStringList& unsetVariables) {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment =
+        test::sagresEnvironment(logFolder, m_dir.filePath(QStringLiteral("TCEPI.INI")));
     for (const QString& variable : unsetVariables)
         environment.remove(variable);
-    environment.insert(QStringLiteral("TCEPI_LOG_FOLDER"), logFolder);
-    environment.insert(QStringLiteral("TCEPI_MODULE_INI"), m_dir.filePath(QStringLiteral("TCEPI.INI")));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(TCEPI_SAGRES_PATH), arguments);
-    CommandResult result;
-    if (!process.waitForFinished(120000))
-        return result;
-    result.exitCode = process.exitCode();
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
+    return test::runSagres(arguments, environment);
 }
 
 CommandResult TestExportCommand::exportMonth(const QString& month, const QString& entity,

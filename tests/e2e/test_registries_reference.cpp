@@ -1,3 +1,4 @@
+#include "SagresCommand.h"
 #include "demo/DemoInstallation.h"
 
 #include <QFile>
@@ -64,20 +65,15 @@ void TestRegistriesReference::sameBytesAsTheReference_data() {
 
 void TestRegistriesReference::sameBytesAsTheReference() {
     QFETCH(int, month);
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("TCEPI_LOG_FOLDER"), m_dir.filePath(QStringLiteral("logs")));
-    environment.insert(QStringLiteral("TCEPI_MODULE_INI"), m_dir.filePath(QStringLiteral("TCEPI.INI")));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(TCEPI_SAGRES_PATH),
-                  {QStringLiteral("export"), QStringLiteral("--ini"), m_ini, QStringLiteral("--month"),
-                   QString::number(month), QStringLiteral("--entity"), QStringLiteral("1"),
-                   QStringLiteral("--accountant"), QStringLiteral("529.982.247-25"),
-                   QStringLiteral("--manager"), QStringLiteral("111.444.777-35"), QStringLiteral("--out"),
-                   m_output, QStringLiteral("--user"), QStringLiteral("MARIA DO SOCORRO")});
-    QVERIFY(process.waitForFinished(120000));
-    QVERIFY2(process.exitCode() == 0 || process.exitCode() == 1, process.readAllStandardError().constData());
+    const test::CommandResult result = test::runSagres(
+        {QStringLiteral("export"), QStringLiteral("--ini"), m_ini, QStringLiteral("--month"),
+         QString::number(month), QStringLiteral("--entity"), QStringLiteral("1"),
+         QStringLiteral("--accountant"), QStringLiteral("529.982.247-25"), QStringLiteral("--manager"),
+         QStringLiteral("111.444.777-35"), QStringLiteral("--out"), m_output, QStringLiteral("--user"),
+         QStringLiteral("MARIA DO SOCORRO")},
+        test::sagresEnvironment(m_dir.filePath(QStringLiteral("logs")),
+                                m_dir.filePath(QStringLiteral("TCEPI.INI"))));
+    QVERIFY2(result.exitCode == 0 || result.exitCode == 1, qPrintable(result.err));
 
     const QByteArray written =
         contents(m_output + QStringLiteral("/%1/contabil/CadastrosAuxiliares.xml").arg(month));

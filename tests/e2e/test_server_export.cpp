@@ -1,3 +1,4 @@
+#include "SagresCommand.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "shell/IniFile.h"
@@ -271,11 +272,7 @@ void PrivateServer::stop() {
     }
 }
 
-struct CommandResult {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using test::CommandResult;
 
 } // namespace
 
@@ -299,22 +296,11 @@ private:
 
 CommandResult TestServerExport::sagres(const QStringList& arguments, const QString& logFolder) {
     QDir().mkpath(logFolder);
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("TCEPI_LOG_FOLDER"), logFolder);
-    environment.insert(QStringLiteral("TCEPI_MODULE_INI"), m_dir.filePath(QStringLiteral("TCEPI.INI")));
+    QProcessEnvironment environment =
+        test::sagresEnvironment(logFolder, m_dir.filePath(QStringLiteral("TCEPI.INI")));
     environment.insert(QStringLiteral("TCEPI_DB_USER"), DatabaseUser);
     environment.insert(QStringLiteral("TCEPI_DB_PASSWORD"), DatabasePassword);
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(TCEPI_SAGRES_PATH), arguments);
-    CommandResult result;
-    if (!process.waitForFinished(120000))
-        return result;
-    result.exitCode = process.exitCode();
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
+    return test::runSagres(arguments, environment);
 }
 
 CommandResult TestServerExport::exportJanuary(const QString& installation, const QString& out) {
