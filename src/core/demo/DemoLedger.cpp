@@ -472,8 +472,13 @@ void LedgerWriter::payment(const PaymentOrder& order) {
     if (c.carriedOver) {
         const bool processed = c.rpKind == QLatin1String("1");
         Entry e(ficha.entity, order.date, ie, history);
-        remainder(e.debit(processed ? acc::RppToPay : acc::RpnpLiquidated, order.value), c, c.rpKind)
-            .set(NUMLIQ, text(numliq));
+        Line& settled =
+            remainder(e.debit(processed ? acc::RppToPay : acc::RpnpLiquidated, order.value), c, c.rpKind)
+                .set(NUMLIQ, text(numliq));
+        // The liquidated balance is kept per liquidation: the payment clears it under the date the
+        // liquidation wrote, or the current account would never come back to zero.
+        if (!processed)
+            settled.set(DATA_XML, liquidation ? QVariant(liquidation->date) : QVariant());
         Line& line = e.credit(processed ? acc::RppPaid : acc::RpnpPaid, order.value);
         paid(line);
         line.set(NDOC_TIPO, c.rpKind).set(ATO_DATA, liquidation ? QVariant(liquidation->date) : QVariant());

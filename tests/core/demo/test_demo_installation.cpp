@@ -134,6 +134,8 @@ private Q_SLOTS:
     void sectionsHaveLinesInJanuary();
     void ledgerIsClosedAndConsolidated();
     void entriesBalance();
+    void everyLineCarriesItsSectionDates_data();
+    void everyLineCarriesItsSectionDates();
 
     void checksFindNothingToStopTheRun_data();
     void checksFindNothingToStopTheRun();
@@ -448,6 +450,38 @@ void TestDemoInstallation::entriesBalance() {
         seen.insert(row[0].toLongLong());
     }
     QVERIFY(seen.size() > 1000);
+}
+
+void TestDemoInstallation::everyLineCarriesItsSectionDates_data() {
+    QTest::addColumn<int>("section");
+    QTest::addColumn<QString>("column");
+    // The dates (and the liquidation that some sections key their balances by) that the
+    // accounting file writes for a line of each section: an empty one is refused by the court.
+    const QList<QPair<int, QString>> cases = {
+        {10, "DATA_XML"}, {11, "DATA_XML"}, {11, "NUMLIQ"},   {12, "DATA_XML"}, {12, "NUMLIQ"},
+        {13, "DTREF"},    {14, "DATA_XML"}, {15, "DATA_XML"}, {15, "NUMLIQ"},   {16, "DATA_XML"},
+        {16, "ATO_DATA"}, {16, "NUMLIQ"},   {17, "DATA_XML"}, {20, "DATA_XML"}, {20, "NUMLIQ"},
+    };
+    for (const auto& [section, column] : cases)
+        QTest::newRow(qPrintable(QStringLiteral("(%1) %2").arg(section).arg(column))) << section << column;
+}
+
+void TestDemoInstallation::everyLineCarriesItsSectionDates() {
+    QFETCH(int, section);
+    QFETCH(QString, column);
+    // Across the whole year, closing included: every kind of line of the section's accounts.
+    const QString sql =
+        QStringLiteral("SELECT COUNT(*), SUM(IIF(C.%1 IS NULL, 1, 0)), LIST(DISTINCT IIF(C.%1 IS NULL, "
+                       "C.BALCO || '/' || C.IE, NULL)) FROM CONDIA_TCE C INNER JOIN CONPLA_TCE P ON "
+                       "P.BALCO = C.BALCO WHERE TRIM(SUBSTRING(P.ESPECIFIC FROM 1 FOR 4)) = '(%2)'")
+            .arg(column)
+            .arg(section);
+    const auto rows = rowsOf(year(), sql);
+    QCOMPARE(rows.size(), 1);
+    QVERIFY2(rows[0][0].toLongLong() > 0, qPrintable(sql));
+    QVERIFY2(rows[0][1].toLongLong() == 0, qPrintable(QStringLiteral("%1 lines without %2 (account/kind: %3)")
+                                                          .arg(rows[0][1].toLongLong())
+                                                          .arg(column, rows[0][2].toString())));
 }
 
 void TestDemoInstallation::checksFindNothingToStopTheRun_data() {
