@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryDir>
@@ -80,6 +81,35 @@ public:
 private:
     QStringList m_created; // deepest first
 };
+
+// What a run leaves beside the target while it works: the folder it builds in, and, when it
+// replaces an installation, the old one until it is deleted. A run that is killed leaves them;
+// the next run for the same target removes them, and nothing else.
+QString temporaryPattern(const QString& name) {
+    return name + QStringLiteral(".tmp-XXXXXX");
+}
+QString backupName(const QString& name, int n) {
+    return name + QStringLiteral(".old-%1").arg(n);
+}
+bool isLeftover(const QString& entry, const QString& name) {
+    const QString quoted = QRegularExpression::escape(name);
+    const QRegularExpression pattern(QStringLiteral("^%1\\.(tmp-[A-Za-z0-9]{6}|old-[0-9]+)$").arg(quoted));
+    return pattern.match(entry).hasMatch();
+}
+
+void removeLeftovers(const QString& parent, const QString& name) {
+    const QFileInfoList entries =
+        QDir(parent).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo& entry : entries) {
+        if (!isLeftover(entry.fileName(), name))
+            continue;
+        if (!QDir(entry.absoluteFilePath()).removeRecursively())
+            throw DemoError(QStringLiteral("Não é possível remover %1, deixada por uma criação interrompida: "
+                                           "remova-a e tente de novo.")
+                                .arg(entry.absoluteFilePath()),
+                            DemoError::Kind::Usage);
+    }
+}
 
 } // namespace
 
@@ -165,7 +195,19 @@ DemoSummary DemoInstallation::create() {
     if (!createdParents.create(parent))
         throw DemoError(QStringLiteral("Não é possível criar a pasta %1.").arg(parent),
                         DemoError::Kind::Usage);
-    QTemporaryDir temporary(QDir(parent).filePath(target.fileName() + QStringLiteral(".tmp-XXXXXX")));
+    // One run at a time per target: the leftovers removed below could otherwise be the folder
+    // another run is still building in. A lock whose process is gone is taken over.
+    QLockFile lock(QDir(parent).filePath(target.fileName() + QStringLiteral(".tmp-lock")));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0)) {
+        if (lock.error() == QLockFile::LockFailedError)
+            throw DemoError(
+                QStringLiteral("Outra criação da demonstração em %1 está em andamento.").arg(folder),
+                DemoError::Kind::Usage);
+        throw DemoError(QStringLiteral("Não é possível gravar em %1.").arg(parent), DemoError::Kind::Usage);
+    }
+    removeLeftovers(parent, target.fileName());
+    QTemporaryDir temporary(QDir(parent).filePath(temporaryPattern(target.fileName())));
     if (!temporary.isValid())
         throw DemoError(
             QStringLiteral("Não é possível gravar em %1: %2").arg(parent, temporary.errorString()),
@@ -266,7 +308,7 @@ DemoSummary DemoInstallation::create() {
         QString backup;
         if (replacing) {
             for (int n = 1;; ++n) {
-                backup = folder + QStringLiteral(".old-%1").arg(n);
+                backup = QDir(parent).filePath(backupName(target.fileName(), n));
                 if (!QFileInfo::exists(backup))
                     break;
             }

@@ -38,8 +38,10 @@ struct DemoSummary {
 // registries) and the same arguments always give the same data. A handful of deliberate data
 // problems (listed in the README) give an export something to report.
 //
-// The installation is built in a temporary folder beside the target and moved into place at
-// the end; on any failure that folder is removed and nothing is left behind.
+// The installation is built in a temporary folder beside the target (TARGET.tmp-XXXXXX) and moved
+// into place at the end; on any failure that folder is removed and nothing is left behind. A run
+// that is killed cannot clean up: it leaves that folder (or, while replacing an installation, the
+// old one as TARGET.old-N), and the next run for the same target removes those folders first.
 class DemoInstallation {
 public:
     explicit DemoInstallation(DemoOptions options);

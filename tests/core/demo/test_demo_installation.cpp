@@ -11,11 +11,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 using namespace tcepi;
 
@@ -150,6 +153,8 @@ private Q_SLOTS:
     void badOptionsAreRefused_data();
     void badOptionsAreRefused();
     void existingInstallationNeedsForce();
+    void leftoversOfAKilledRunAreRemoved();
+    void aSecondRunWaitsForNoOther();
     void commandLine_data();
     void commandLine();
 
@@ -761,6 +766,77 @@ void TestDemoInstallation::existingInstallationNeedsForce() {
     for (const QString& sibling : siblings)
         QVERIFY2(!sibling.contains(QStringLiteral(".tmp-")) && !sibling.contains(QStringLiteral(".old-")),
                  qPrintable(sibling));
+}
+
+void TestDemoInstallation::leftoversOfAKilledRunAreRemoved() {
+    QTemporaryDir place;
+    QVERIFY(place.isValid());
+    const QDir beside(place.path());
+    const QString target = beside.filePath(QStringLiteral("demo"));
+
+    // A run of the command line killed while it builds.
+    QProcess process;
+    process.start(QStringLiteral(TCEPI_SAGRES_PATH),
+                  {QStringLiteral("demo"), QStringLiteral("--dir"), target});
+    QVERIFY(process.waitForStarted());
+    const QStringList building = {QStringLiteral("demo.tmp-??????")};
+    QElapsedTimer clock;
+    clock.start();
+    while (beside.entryList(building, QDir::Dirs).isEmpty() && clock.elapsed() < 60000 &&
+           process.state() == QProcess::Running)
+        QThread::msleep(10);
+    QVERIFY2(process.state() == QProcess::Running, "the run ended before it could be killed");
+    process.kill();
+    QVERIFY(process.waitForFinished());
+    QCOMPARE(beside.entryList(building, QDir::Dirs).size(), 1);
+    QVERIFY(!QFileInfo::exists(target));
+
+    // What other killed runs leave, under --force too, and what looks alike but is not theirs.
+    auto folderWithAFile = [&](const QString& name) {
+        QVERIFY(beside.mkpath(name + QStringLiteral("/ARQ2019")));
+        QFile file(beside.filePath(name + QStringLiteral("/ARQ2019/VORN2019.FDB")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("old");
+    };
+    const QStringList leftovers = {"demo.tmp-Q1w2E3", "demo.old-1", "demo.old-12"};
+    const QStringList unrelated = {"demo.backup", "other.tmp-Q1w2E3", "demo.tmp-ABCDEFG", "demo.old-x",
+                                   "demo.old-",   "xdemo.old-1",      "demo.tmp-lock.d"};
+    for (const QString& name : leftovers + unrelated)
+        folderWithAFile(name);
+    QFile lookalike(beside.filePath(QStringLiteral("demo.tmp-Zz9Zz9")));
+    QVERIFY(lookalike.open(QIODevice::WriteOnly));
+    lookalike.close();
+
+    demo::DemoOptions options;
+    options.folder = target;
+    const demo::DemoSummary summary = demo::DemoInstallation(options).create();
+    QVERIFY(QFileInfo::exists(summary.yearDatabase));
+    QStringList expected = unrelated + QStringList{QStringLiteral("demo"), QStringLiteral("demo.tmp-Zz9Zz9")};
+    expected.sort();
+    QCOMPARE(beside.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name), expected);
+    for (const QString& name : unrelated)
+        QCOMPARE(QFileInfo(beside.filePath(name + QStringLiteral("/ARQ2019/VORN2019.FDB"))).size(), 3);
+}
+
+void TestDemoInstallation::aSecondRunWaitsForNoOther() {
+    QTemporaryDir place;
+    QVERIFY(place.isValid());
+    const QString target = QDir(place.path()).filePath(QStringLiteral("demo"));
+    // Another run holds the target: the folder it builds in must not be taken for a leftover.
+    QLockFile other(target + QStringLiteral(".tmp-lock"));
+    QVERIFY(other.tryLock(0));
+    QVERIFY(QDir(place.path()).mkpath(QStringLiteral("demo.tmp-AbCdEf")));
+    demo::DemoOptions options;
+    options.folder = target;
+    try {
+        demo::DemoInstallation(options).create();
+        QFAIL("two runs for one folder overlapped");
+    } catch (const demo::DemoError& error) {
+        QVERIFY2(error.message().contains(QStringLiteral("em andamento")), qPrintable(error.message()));
+        QCOMPARE(error.kind(), demo::DemoError::Kind::Usage);
+    }
+    QVERIFY(QFileInfo::exists(QDir(place.path()).filePath(QStringLiteral("demo.tmp-AbCdEf"))));
+    QVERIFY(!QFileInfo::exists(target));
 }
 
 void TestDemoInstallation::commandLine_data() {
