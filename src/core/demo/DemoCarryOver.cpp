@@ -92,6 +92,8 @@ void buildCarryOvers(ExecutionLedger& ledger, const QVector<int>& people, const 
         c.rpKind = kind;
         c.originalYear = originalYear;
         const int pkemp = ledger.commitCarriedOver(c);
+        // The first ones give January a payment, a liquidation and a cancellation of remainders.
+        ledger.commitment(pkemp).pinned = i == 0 || i == 2 || i == 3;
 
         const QDate closing(originalYear, 12, 31);
         if (kind == QLatin1String("1")) {

@@ -506,6 +506,15 @@ void writeBanks(BulkLoad& load, const DemoModel& model) {
         movements.append(
             {t.date, t.toAccount, t.history, QStringLiteral("TRANSF"), cents(0), t.value, i + 1});
     }
+    const int transferCount = static_cast<int>(model.transfers.size());
+    for (int i = 0; i < model.accountTransfers.size(); ++i) {
+        const AccountTransfer& t = model.accountTransfers[i];
+        // A deposit of the cash goes with its slip, not a cheque.
+        const QString cheque = model.accounts[t.from].cash ? QString() : QStringLiteral("TRANSF");
+        const int number = transferCount + i + 1;
+        movements.append({t.date, t.from, t.history.left(250), cheque, t.value, cents(0), number});
+        movements.append({t.date, t.to, t.history.left(250), cheque, cents(0), t.value, number});
+    }
     std::stable_sort(movements.begin(), movements.end(),
                      [](const Movement& a, const Movement& b) { return a.date < b.date; });
     QHash<int, Decimal> debits, credits;

@@ -29,7 +29,7 @@ private:
     void payrollAndContracts();
     void ordinaryCommitments();
     void januaryCases();
-    void payOverWithholdings();
+    QHash<QString, int> payOverCreditors() const;
     void decrees();
     void appropriations();
     void forecast();
@@ -122,12 +122,12 @@ void ExecutionBuilder::build() {
     payrollAndContracts();
     januaryCases();
     ordinaryCommitments();
-    payOverWithholdings();
     decrees();
     appropriations();
     forecast();
     receipts();
     transfers();
+    runTreasury(m_ledger, payOverCreditors());
     pendingItems();
 }
 
@@ -138,7 +138,6 @@ void ExecutionBuilder::payrollAndContracts() {
     const int consortium = supplierNamed(QStringLiteral("CONSÓRCIO"));
     const int bank = supplierNamed(QStringLiteral("FOMENTO"));
     const int charity = supplierNamed(QStringLiteral("ASSOCIAÇÃO DE PAIS"));
-    const QDate start(year, 1, 2);
     const qint64 factor = qMax(1, m_model.scale / 4);
     for (const Ficha& f : m_model.fichas) {
         if (f.extra != QLatin1String("N") || f.inserted.month() != 1)
@@ -147,16 +146,34 @@ void ExecutionBuilder::payrollAndContracts() {
         const QString catec = f.fullCatec;
         const Decimal monthly =
             m_random.money(category.minCents, category.maxCents) * Decimal::fromInteger(factor);
+        // The payroll, the contributions and the contracts are committed month by month, by
+        // estimate, when the month's amount is known: a commitment for the whole year on the 2nd
+        // of January would take resources the town only receives during the year. The months
+        // share the first one's bidding and history, with their own period.
+        auto instalments = [&](int codif, const QString& tpem) {
+            const int first = m_ledger.commit(f.ficha, codif, QDate(year, 1, 2), monthly, tpem);
+            const QString history = m_ledger.commitment(first).produ;
+            return [this, first, history, year](int month, const QDate& date, const Decimal& value) {
+                const int pkemp = month == 1 ? first : m_ledger.repeat(first, date, value);
+                Commitment& c = m_ledger.commitment(pkemp);
+                c.date = date;
+                c.value = value;
+                c.produ = QStringLiteral("%1 COMPETÊNCIA %2/%3")
+                              .arg(history)
+                              .arg(month, 2, 10, QLatin1Char('0'))
+                              .arg(year);
+                return pkemp;
+            };
+        };
         if (category.nature == Nature::Personnel) {
-            // The year's payroll committed by estimate, liquidated and paid every month (twice in
-            // December, with the year-end bonus).
+            // Liquidated and paid every month (twice in December, with the year-end bonus).
             const bool salaries = catec.startsWith(QLatin1String("3.1.90.11"));
-            const Decimal total = monthly * Decimal::fromInteger(salaries ? 13 : 12);
-            const int pkemp = m_ledger.commit(f.ficha, m_payroll, start, total, QStringLiteral("ES"));
+            const bool food = catec.startsWith(QLatin1String("3.3.90.46"));
+            const auto commit = instalments(m_payroll, QStringLiteral("ES"));
             for (int month = 1; month <= 12; ++month) {
                 const Decimal amount = salaries && month == 12 ? monthly + monthly : monthly;
-                const bool food = catec.startsWith(QLatin1String("3.3.90.46"));
                 const QDate liquidated = food ? QDate(year, month, 5) : m_random.dayIn(year, month, 18, 23);
+                const int pkemp = commit(month, liquidated, amount);
                 const int numliq = m_ledger.liquidate(pkemp, liquidated, amount);
                 const QDate paid =
                     food ? QDate(year, month, 10) : m_random.dayIn(year, month, 24, month == 12 ? 20 : 28);
@@ -164,10 +181,11 @@ void ExecutionBuilder::payrollAndContracts() {
             }
         } else if (category.nature == Nature::Employer) {
             // Employer contributions: due the month after; December's stays to be paid.
-            const int pkemp = m_ledger.commit(f.ficha, socialSecurity, start,
-                                              monthly * Decimal::fromInteger(12), QStringLiteral("ES"));
+            const auto commit = instalments(socialSecurity, QStringLiteral("ES"));
             for (int month = 1; month <= 12; ++month) {
-                const int numliq = m_ledger.liquidate(pkemp, QDate(year, month, 28), monthly);
+                const QDate due(year, month, 28);
+                const int pkemp = commit(month, due, monthly);
+                const int numliq = m_ledger.liquidate(pkemp, due, monthly);
                 if (month < 12)
                     m_ledger.pay(pkemp, numliq, m_random.dayIn(year, month + 1, 15, 20), monthly, false);
             }
@@ -182,10 +200,10 @@ void ExecutionBuilder::payrollAndContracts() {
                 creditor = consortium, tpem = QStringLiteral("GL");
             else if (category.nature == Nature::Debt || category.nature == Nature::Interest)
                 creditor = bank, tpem = QStringLiteral("GL");
-            const int pkemp =
-                m_ledger.commit(f.ficha, creditor, start, monthly * Decimal::fromInteger(12), tpem);
+            const auto commit = instalments(creditor, tpem);
             for (int month = 1; month <= 12; ++month) {
                 const QDate liquidated = m_random.dayIn(year, month, 5, 12);
+                const int pkemp = commit(month, liquidated, monthly);
                 const int numliq = m_ledger.liquidate(pkemp, liquidated, monthly);
                 m_ledger.pay(pkemp, numliq, liquidated.addDays(m_random.between(2, 8)), monthly);
             }
@@ -205,7 +223,12 @@ void ExecutionBuilder::ordinaryCommitments() {
     for (int month = 1; month <= 12; ++month) {
         QVector<int> open;
         for (int ficha : std::as_const(m_ordinary)) {
-            if (m_model.ficha(ficha).inserted <= QDate(year, month, 28))
+            // A source whose account is opened during the year (an agreement's) is spent from the
+            // month after, once its first money is in.
+            const Ficha& f = m_model.ficha(ficha);
+            const QDate accountOpened = m_model.accounts[f.bankAccount].inserted;
+            if (f.inserted <= QDate(year, month, 28) &&
+                (accountOpened.month() == 1 || accountOpened < QDate(year, month, 1)))
                 open.append(ficha);
         }
         for (int i = 0; i < perMonth; ++i) {
@@ -279,6 +302,7 @@ void ExecutionBuilder::januaryCases() {
     // ledger and the commitments file, or one of the deliberate problems.
     const int person = m_random.pick(m_people);
     const int company = m_random.pick(m_companies);
+    const qsizetype firstCase = m_model.commitments.size();
 
     // An advance of funds to a servant: liquidated at once, paid the next day.
     int pkemp = m_ledger.commit(fichaOf(QStringLiteral("02002"), QStringLiteral("3.3.90.30.16")), person,
@@ -347,6 +371,9 @@ void ExecutionBuilder::januaryCases() {
         ++month;
     }
 
+    for (qsizetype i = firstCase; i < m_model.commitments.size(); ++i)
+        m_model.commitments[i].pinned = true;
+
     // Every kind of bidding procedure among the first commitments of January.
     const QVector<texts::Bidding> biddings = texts::everyBidding(year);
     int next = 0;
@@ -358,45 +385,20 @@ void ExecutionBuilder::januaryCases() {
             continue;
         c.licit = biddings[next].licit;
         c.proclic = biddings[next].proclic;
+        c.pinned = true;
         ++next;
     }
 }
 
-void ExecutionBuilder::payOverWithholdings() {
-    // What was withheld in a month is paid over to its creditor on the 10th of the next one,
-    // through the entity's extra-budget ficha of that liability.
-    const int year = m_model.year;
+QHash<QString, int> ExecutionBuilder::payOverCreditors() const {
     QHash<QString, int> creditors;
     creditors.insert(QStringLiteral("218810101"), supplierNamed(QStringLiteral("PREVIDÊNCIA SOCIAL")));
     creditors.insert(QStringLiteral("218810102"), supplierNamed(QStringLiteral("INSTITUTO DE PREVIDÊNCIA")));
     creditors.insert(QStringLiteral("218810103"), supplierNamed(QStringLiteral("RECEITA FEDERAL")));
+    // The city hall collects the service tax withheld.
+    creditors.insert(QStringLiteral("218810104"), m_model.suppliers[0].codif);
     creditors.insert(QStringLiteral("218810199"), supplierNamed(QStringLiteral("CONSIGNATÁRIO")));
-    const auto withheld = m_ledger.withheld();
-    for (auto it = withheld.constBegin(); it != withheld.constEnd(); ++it) {
-        if (it.key().month >= 12 || it.value().isZero())
-            continue; // December's withholdings are paid over in the next year
-        int ficha = 0;
-        for (const Ficha& f : m_model.fichas) {
-            if (f.entity == it.key().entity && f.extra == QLatin1String("S") &&
-                f.balco.startsWith(it.key().account))
-                ficha = f.ficha;
-        }
-        const int creditor = it.key().account == QLatin1String("218810104")
-                                 ? m_model.suppliers[0].codif // the city hall collects the ISS withheld
-                                 : creditors.value(it.key().account);
-        const QDate date(year, it.key().month + 1, 10);
-        const int pkemp = m_ledger.commit(ficha, creditor, date, it.value(), QStringLiteral("EX"));
-        Commitment& c = m_ledger.commitment(pkemp);
-        c.catec.clear();
-        c.licit = QStringLiteral("NÃO SE APLICA");
-        c.proclic.clear();
-        c.produ = QStringLiteral("RECOLHIMENTO DAS CONSIGNAÇÕES RETIDAS EM %1/%2")
-                      .arg(it.key().month, 2, 10, QLatin1Char('0'))
-                      .arg(year);
-        c.balcoCredito = it.key().account;
-        c.balcoDebito = it.key().account;
-        m_ledger.pay(pkemp, m_ledger.liquidate(pkemp, date, it.value()), date, it.value(), false);
-    }
+    return creditors;
 }
 
 void ExecutionBuilder::decrees() {
@@ -658,9 +660,10 @@ void ExecutionBuilder::transfers() {
     const Decimal chamberBudget = budgetOf(Chamber, QString());
     const Decimal fundBudget = budgetOf(HealthFund, QStringLiteral("102"));
 
-    // The chamber gives back what was left of the last year's transfers.
+    // The chamber gives back what was left of the last year's transfers: part of what its
+    // account held at the opening.
     m_model.transfers.append({QDate(year, 1, 10), Chamber, CityHall, chamberMain, cityHallMain,
-                              perMille(chamberBudget, m_random.between(20, 50)),
+                              perMille(m_model.accounts[chamberMain].opening, m_random.between(300, 700)),
                               QStringLiteral("DEVOLUÇÃO DO SALDO DE DUODÉCIMOS DO EXERCÍCIO ANTERIOR")});
     auto monthlyShares = [&](const Decimal& total, int from, int to, int fromAccount, int toAccount, int day,
                              const QString& history) {
@@ -674,7 +677,7 @@ void ExecutionBuilder::transfers() {
     };
     monthlyShares(fundBudget, CityHall, HealthFund, cityHallHealth, fundHealth, 15,
                   QStringLiteral("REPASSE AO FUNDO MUNICIPAL DE SAÚDE - ASPS 15%"));
-    monthlyShares(chamberBudget, CityHall, Chamber, cityHallMain, chamberMain, 20,
+    monthlyShares(chamberBudget, CityHall, Chamber, cityHallMain, chamberMain, 5,
                   QStringLiteral("REPASSE DO DUODÉCIMO À CÂMARA MUNICIPAL"));
 }
 

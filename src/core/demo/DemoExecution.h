@@ -16,10 +16,16 @@ public:
     ExecutionLedger(DemoModel& model, DemoRandom& random);
 
     DemoModel& model() { return m_model; }
-    DemoRandom& random() { return m_random; }
+    DemoRandom& random() { return *m_random; }
+    // The stages after the execution draw from their own source, so that what they draw does not
+    // shift the data of the others.
+    void setRandom(DemoRandom& random) { m_random = &random; }
 
     // A new commitment of the year on a ficha; returns its PKEMP.
     int commit(int ficha, int codif, const QDate& date, const Decimal& value, const QString& tpem);
+    // Another instalment of a commitment made month by month (a payroll, a contract): a new
+    // commitment like `pkemp`, with its texts, for the month's date and value.
+    int repeat(int pkemp, const QDate& date, const Decimal& value);
     // A commitment carried over from an earlier year (its number runs in that year's sequence).
     int commitCarriedOver(const Commitment& prototype);
     // A partial (or whole) cancellation: a row of its own with the negative value.
@@ -37,30 +43,18 @@ public:
     const reference::Category& categoryOf(const Commitment& c) const;
     Commitment& commitment(int pkemp) { return m_model.commitments[m_model.commitmentIndex.value(pkemp)]; }
 
-    // What was withheld, per entity, liability account and month, to be paid over later.
-    struct WithheldKey {
-        int entity;
-        QString account;
-        int month;
-        bool operator<(const WithheldKey& o) const {
-            return std::tie(entity, account, month) < std::tie(o.entity, o.account, o.month);
-        }
-    };
-    const QMap<WithheldKey, Decimal>& withheld() const { return m_withheld; }
-
 private:
     QVector<QPair<int, Decimal>> withholdingsFor(const Commitment& c, const Ficha& ficha,
                                                  const Decimal& gross);
 
     DemoModel& m_model;
-    DemoRandom& m_random;
+    DemoRandom* m_random;
     int m_nextPkemp = 0;
     int m_nextOrder = 0;
     QHash<int, int> m_nempg;        // entity -> last number of the year
     QHash<int, int> m_orderSeq;     // entity -> last ORDPGSEQ
     QHash<int, int> m_numsub;       // PKEMP -> last NUMSUB
     QHash<QString, int> m_oldNempg; // entity/year -> last number of an earlier year
-    QMap<WithheldKey, Decimal> m_withheld;
 };
 
 // The commitments carried over from earlier years and what happens to them during the year.
@@ -68,5 +62,21 @@ private:
 // companies); the payroll left in liquidation is owed to `payroll`.
 void buildCarryOvers(ExecutionLedger& ledger, const QVector<int>& people, const QVector<int>& companies,
                      int payroll);
+
+// Runs the year's money day by day, as a treasury does, over the execution already recorded:
+//  - a commitment waits (with its liquidations and payments) until its entity's resource source
+//    holds its value; a payment waits until its bank account holds what leaves it;
+//  - an account of the city hall's free resources short of a payment draws on the other one and
+//    then redeems from the investment; at each month's end what the movement accounts will not
+//    need in the next month is applied in the investment (December excepted);
+//  - the cash collected at the counter is deposited in the bank on the 10th, the 20th and the
+//    month's last day;
+//  - the transfers to the chamber and the fund give what the granting source holds, the rest
+//    going with the next month's share;
+//  - what a month withheld is paid over on the 10th of the next one, from the account that kept
+//    it, to the creditor of its liability account (`payOverCreditors`).
+// Whatever would be pushed past the year's end stays for the next year: a commitment that never
+// found its resources is not made, a liquidation or payment past the 31st of December neither.
+void runTreasury(ExecutionLedger& ledger, const QHash<QString, int>& payOverCreditors);
 
 } // namespace tcepi::demo

@@ -28,7 +28,7 @@ enum WithholdingIndex {
 
 } // namespace
 
-ExecutionLedger::ExecutionLedger(DemoModel& model, DemoRandom& random) : m_model(model), m_random(random) {}
+ExecutionLedger::ExecutionLedger(DemoModel& model, DemoRandom& random) : m_model(model), m_random(&random) {}
 
 const reference::Category& ExecutionLedger::categoryOf(const Commitment& c) const {
     return reference::category(c.effectiveCatec());
@@ -52,17 +52,28 @@ int ExecutionLedger::commit(int fichaNumber, int codif, const QDate& date, const
     c.originalYear = m_model.year;
     if (!ficha.fullCatec.isEmpty()) {
         const reference::Category& category = reference::category(ficha.fullCatec);
-        const texts::Bidding bidding = texts::bidding(m_random, category.nature, m_model.year);
+        const texts::Bidding bidding = texts::bidding(*m_random, category.nature, m_model.year);
         c.licit = bidding.licit;
         c.proclic = bidding.proclic;
         const Unit* unit = m_model.unit(ficha.codlo);
-        c.produ = texts::history(m_random, category, unit ? unit->name : QString(), m_model.year);
+        c.produ = texts::history(*m_random, category, unit ? unit->name : QString(), m_model.year);
         c.balcoCredito = reference::liabilityAccount(category.nature);
         c.balcoDebito = reference::variationAccount(category.nature);
     } else {
         // An extra-budget ficha: the caller fills in what the payment is about.
         c.licit = QStringLiteral("NÃO SE APLICA");
     }
+    m_model.commitmentIndex.insert(c.pkemp, static_cast<int>(m_model.commitments.size()));
+    m_model.commitments.append(c);
+    return c.pkemp;
+}
+
+int ExecutionLedger::repeat(int pkemp, const QDate& date, const Decimal& value) {
+    Commitment c = commitment(pkemp);
+    c.pkemp = ++m_nextPkemp;
+    c.nempg = QString::number(++m_nempg[m_model.ficha(c.ficha).entity]);
+    c.date = date;
+    c.value = value;
     m_model.commitmentIndex.insert(c.pkemp, static_cast<int>(m_model.commitments.size()));
     m_model.commitments.append(c);
     return c.pkemp;
@@ -105,7 +116,7 @@ int ExecutionLedger::liquidate(int pkemp, const QDate& date, const Decimal& valu
     s.tipo = 'L';
     s.date = date;
     s.value = value;
-    s.history = QStringLiteral("LIQUIDAÇÃO - NOTA FISCAL Nº %1").arg(m_random.between(100, 99999));
+    s.history = QStringLiteral("LIQUIDAÇÃO - NOTA FISCAL Nº %1").arg(m_random->between(100, 99999));
     m_model.subEntries.append(s);
     return s.numsub;
 }
@@ -138,25 +149,25 @@ QVector<QPair<int, Decimal>> ExecutionLedger::withholdingsFor(const Commitment& 
         else if (unit == QLatin1String("02005"))
             add(MunicipalPensionFundeb);
         add(IncomeTax);
-        if (m_random.chance(80))
+        if (m_random->chance(80))
             add(BankLoan);
-        if (m_random.chance(50))
+        if (m_random->chance(50))
             add(Alimony);
-        if (m_random.chance(60))
+        if (m_random->chance(60))
             add(UnionFee);
-        if (m_random.chance(30))
+        if (m_random->chance(30))
             add(Absences);
-        if (m_random.chance(20))
+        if (m_random->chance(20))
             add(OtherConsignments);
     } else if (category.nature == Nature::Service || category.nature == Nature::Works) {
-        if (m_random.chance(50))
+        if (m_random->chance(50))
             add(ServiceTax);
-        if (m_random.chance(40))
+        if (m_random->chance(40))
             result.append({IncomeTax, perMille(gross, 15)});
     } else if (category.nature == Nature::PersonService) {
-        if (m_random.chance(70))
+        if (m_random->chance(70))
             add(unit == QLatin1String("01001") ? InssChamber : InssOthers);
-        if (m_random.chance(40))
+        if (m_random->chance(40))
             result.append({IncomeTax, perMille(gross, 30)});
     }
     return result;
@@ -193,14 +204,13 @@ int ExecutionLedger::pay(int pkemp, int numliq, const QDate& date, const Decimal
     order.date = date;
     order.value = value;
     order.account = ficha.bankAccount;
-    order.cheque = m_random.chance(30) ? QString::number(850000 + order.ordpg) : QStringLiteral("TRANSF");
+    order.cheque = m_random->chance(30) ? QString::number(850000 + order.ordpg) : QStringLiteral("TRANSF");
     order.pkemp = pkemp;
     order.numsub = s.numsub;
     order.net = value;
     s.history = QStringLiteral("PAGAMENTO - ORDEM Nº %1").arg(order.seq);
 
     if (withhold) {
-        const auto& list = reference::withholdings();
         for (const auto& [index, amount] : withholdingsFor(c, ficha, value)) {
             if (amount.isZero())
                 continue;
@@ -213,7 +223,6 @@ int ExecutionLedger::pay(int pkemp, int numliq, const QDate& date, const Decimal
             r.codif = c.codif;
             m_model.receipts.append(r);
             order.net = order.net - amount;
-            m_withheld[{ficha.entity, QString::fromLatin1(list[index].account), date.month()}] += amount;
         }
     }
     m_model.subEntries.append(s);

@@ -52,6 +52,7 @@ enum Kind {
     RemainderCancellation = 13,
     TransferKind = 14,
     PayOver = 15,
+    AccountMovement = 16,
     Inscription = 32,
     Closing = 33,
     Consolidation = 34,
@@ -150,6 +151,7 @@ private:
     void payment(const PaymentOrder& order);
     void receipt(const Receipt& r);
     void transfer(const Transfer& t);
+    void accountTransfer(const AccountTransfer& t);
     void alteration(const Alteration& a);
     void closing();
 
@@ -560,6 +562,14 @@ void LedgerWriter::transfer(const Transfer& t) {
     }
 }
 
+void LedgerWriter::accountTransfer(const AccountTransfer& t) {
+    // Both accounts are of one source: the resources stay as they were, only the money moves.
+    Entry e(t.entity, t.date, AccountMovement, t.history);
+    bank(e.debit(m_model.accounts[t.to].balcoTce, t.value), t.to, QStringLiteral("2"));
+    bank(e.credit(m_model.accounts[t.from].balcoTce, t.value), t.from, QStringLiteral("2"));
+    post(e);
+}
+
 void LedgerWriter::alteration(const Alteration& a) {
     const Ficha& ficha = m_model.ficha(a.ficha);
     QString number;
@@ -674,14 +684,18 @@ qint64 LedgerWriter::write(const std::function<void(int)>& monthDone) {
     }
     // The events of each month, in the order of the day and, within a day, of their kind.
     QVector<QVector<Event>> months(13);
+    // The money an account draws from another comes before the payments it covers; a deposit
+    // or an application, once the day's payments are out.
     enum Order {
         AlterationEvent,
         ReceiptEvent,
+        AccountTransferEvent,
         TransferEvent,
         EmissionEvent,
         CancellationEvent,
         LiquidationEvent,
-        PaymentEvent
+        PaymentEvent,
+        EndOfDayTransferEvent
     };
     auto add = [&](const QDate& date, int order, int index) {
         if (date.year() == year)
@@ -695,6 +709,10 @@ qint64 LedgerWriter::write(const std::function<void(int)>& monthDone) {
     }
     for (int i = 0; i < m_model.transfers.size(); ++i)
         add(m_model.transfers[i].date, TransferEvent, i);
+    for (int i = 0; i < m_model.accountTransfers.size(); ++i) {
+        const AccountTransfer& t = m_model.accountTransfers[i];
+        add(t.date, t.endOfDay ? EndOfDayTransferEvent : AccountTransferEvent, i);
+    }
     for (int i = 0; i < m_model.commitments.size(); ++i) {
         const Commitment& c = m_model.commitments[i];
         if (c.cancels)
@@ -724,6 +742,9 @@ qint64 LedgerWriter::write(const std::function<void(int)>& monthDone) {
             case TransferEvent:
                 transfer(m_model.transfers[e.index]);
                 break;
+            case AccountTransferEvent:
+                accountTransfer(m_model.accountTransfers[e.index]);
+                break;
             case EmissionEvent:
                 emission(m_model.commitments[e.index]);
                 break;
@@ -733,8 +754,11 @@ qint64 LedgerWriter::write(const std::function<void(int)>& monthDone) {
             case LiquidationEvent:
                 liquidation(m_model.subEntries[e.index]);
                 break;
-            default:
+            case PaymentEvent:
                 payment(m_model.orders[e.index]);
+                break;
+            default:
+                accountTransfer(m_model.accountTransfers[e.index]);
                 break;
             }
         }

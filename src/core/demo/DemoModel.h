@@ -140,6 +140,9 @@ struct Commitment {
     QString balcoDebito;
     QString rpKind;       // 1 processed, 2 not processed, 3 not processed in liquidation
     int originalYear = 0; // year of a carried-over commitment
+    // Its dates are what January must show (a deliberate problem, a kind of event the export's
+    // tests look for): the treasury never moves it or its payments.
+    bool pinned = false;
 
     // A carried-over commitment keeps the classification and unit it had in its own year: the
     // remainder ficha it now sits on has no category and only the entity's unit.
@@ -238,6 +241,19 @@ struct Transfer {
     QString history;
 };
 
+// Money moved between two accounts of one entity and resource source: the cash deposited in the
+// bank, an application in or a redemption from the investment, a transfer between bank accounts.
+// No resource source gains or loses by it; only where the money lies changes.
+struct AccountTransfer {
+    QDate date;
+    int entity = 0;
+    int from = -1; // index in DemoModel::accounts
+    int to = -1;
+    Decimal value;
+    QString history;
+    bool endOfDay = false; // made once the day's payments are out (a deposit, an application)
+};
+
 struct Agent {
     int codigo = 0;
     QString cpf; // digits
@@ -289,6 +305,7 @@ struct DemoModel {
     QVector<Decree> decrees;
     QVector<Alteration> alterations;
     QVector<Transfer> transfers;
+    QVector<AccountTransfer> accountTransfers;
     QVector<Agent> agents;
     QVector<Term> officers; // TCEPI_ORDENADOR
     QVector<Term> managers; // TCEPI_GESTOR
@@ -320,7 +337,9 @@ void buildRegistries(DemoModel& model);
 // Builds the year's execution: commitments and their liquidations and payments, payment orders,
 // revenue receipts and withholdings, transfers, carried-over commitments and the bank
 // reconciliation items; then sets the appropriations and the revenue forecast from it, so that
-// the budget covers what was spent and balances per resource source.
+// the budget covers what was spent and balances per resource source. Last the treasury runs the
+// year day by day, so that no commitment exceeds what its resource source holds and no payment
+// what its bank account holds (see runTreasury).
 void buildExecution(DemoModel& model);
 
 } // namespace tcepi::demo

@@ -415,7 +415,8 @@ void addBankAccounts(DemoModel& model, DemoRandom& random) {
         cash.entity = entity.code;
         cash.classpi = QStringLiteral("0");
         cash.tipo = QStringLiteral("CX");
-        cash.fonte = QStringLiteral("001");
+        // The fund keeps no free resources: what its cash holds is of its health source.
+        cash.fonte = entity.code == HealthFund ? QStringLiteral("102") : QStringLiteral("001");
         cash.inserted = firstOf(model.year, 1);
         cash.opening = Decimal(random.between(20000, 250000), 2) * Decimal::fromInteger(model.scale);
         cash.cash = true;
@@ -725,6 +726,18 @@ void buildRegistries(DemoModel& model) {
             if (chosen < 0 || (ficha.codre == QLatin1String("1721.01.02.00") &&
                                account.recur == QLatin1String("COTA DO FPM")))
                 chosen = a;
+        }
+        // The yield of the deposits is credited to the investment that earns it; the fees are paid
+        // in cash at the treasury's counter.
+        const bool yield = ficha.codre.startsWith(QLatin1String("1325"));
+        const bool counter = ficha.codre.startsWith(QLatin1String("1121"));
+        if (yield || counter) {
+            for (int a = 0; a < model.accounts.size(); ++a) {
+                const BankAccount& account = model.accounts[a];
+                if (account.entity == ficha.entity && account.fonte == fonte &&
+                    (yield ? account.balcoTce == QLatin1String(acc::Investment) : account.cash))
+                    chosen = a;
+            }
         }
         if (chosen < 0)
             throw DemoError(

@@ -2,6 +2,7 @@
 #include "dataset/Table.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/ResultSet.h"
 #include "db/Statement.h"
 #include "demo/DemoInstallation.h"
 #include "export/format/Normalisers.h"
@@ -139,6 +140,11 @@ private Q_SLOTS:
     void entriesBalance();
     void everyLineCarriesItsSectionDates_data();
     void everyLineCarriesItsSectionDates();
+    void noBalanceIsEverNegative_data();
+    void noBalanceIsEverNegative();
+    void bankMovementsAgreeWithTheLedger();
+    void cashAndInvestmentMove_data();
+    void cashAndInvestmentMove();
 
     void checksFindNothingToStopTheRun_data();
     void checksFindNothingToStopTheRun();
@@ -487,6 +493,128 @@ void TestDemoInstallation::everyLineCarriesItsSectionDates() {
     QVERIFY2(rows[0][1].toLongLong() == 0, qPrintable(QStringLiteral("%1 lines without %2 (account/kind: %3)")
                                                           .arg(rows[0][1].toLongLong())
                                                           .arg(column, rows[0][2].toString())));
+}
+
+void TestDemoInstallation::noBalanceIsEverNegative_data() {
+    QTest::addColumn<QString>("sql");
+    // Each query gives an account's (or a source's) changes day by day, the opening first: the
+    // balance at the end of every day must never be below zero.
+    const QString bankAccounts = QStringLiteral("('111110100', '111110602', '111115000')");
+    QTest::newRow("cash, bank and investment accounts in the ledger")
+        << QStringLiteral("SELECT UG || '/' || CONTA, DATAE, SUM(DEBIT - CREDI) FROM CONDIA_TCE WHERE BALCO "
+                          "IN %1 GROUP BY 1, 2 ORDER BY 1, 2")
+               .arg(bankAccounts);
+    QTest::newRow("cash, bank and investment accounts in the treasury's book") << QStringLiteral(
+        "SELECT CONTA, DTLAN, SUM(VALOR) FROM (SELECT CONTA, CAST('01.01.2019' AS DATE) AS "
+        "DTLAN, SALDOINICIAL AS VALOR FROM DESCON UNION ALL SELECT CONTA, DTLAN, CREDI - DEBIT "
+        "FROM ORDCAI) GROUP BY 1, 2 ORDER BY 1, 2");
+    QTest::newRow("resources available per entity and source (821110000)") << QStringLiteral(
+        "SELECT UG || '/' || FONGRUPO, DATAE, SUM(CREDI - DEBIT) FROM CONDIA_TCE WHERE BALCO "
+        "= '821110000' GROUP BY 1, 2 ORDER BY 1, 2");
+}
+
+void TestDemoInstallation::noBalanceIsEverNegative() {
+    QFETCH(QString, sql);
+    QString key;
+    db::Decimal balance;
+    QStringList negative;
+    QSet<QString> keys;
+    int monthEnds = 0;
+    for (const auto& row : rowsOf(year(), sql)) {
+        if (row[0].toString() != key) {
+            key = row[0].toString();
+            balance = db::Decimal();
+            keys.insert(key);
+        }
+        balance += db::variantToDecimal(row[2]);
+        if (balance.isNegative())
+            negative.append(QStringLiteral("%1 %2: %3")
+                                .arg(key, row[1].toDate().toString(Qt::ISODate), balance.toString(2)));
+        const QDate day = row[1].toDate();
+        if (day.day() == day.daysInMonth())
+            ++monthEnds;
+    }
+    QVERIFY2(keys.size() >= 10, qPrintable(sql));
+    QVERIFY(monthEnds > 0);
+    QVERIFY2(negative.isEmpty(), qPrintable(negative.mid(0, 10).join(QStringLiteral("; "))));
+}
+
+void TestDemoInstallation::bankMovementsAgreeWithTheLedger() {
+    // Day by day, every account moves in the ledger as in the treasury's book, opening included.
+    auto changes = [this](const QString& sql) {
+        QMap<QString, db::Decimal> byDay;
+        for (const auto& row : rowsOf(year(), sql)) {
+            const QString day = row[0].toString() + QLatin1Char(' ') + row[1].toDate().toString(Qt::ISODate);
+            byDay[day] += db::variantToDecimal(row[2]);
+            if (byDay[day].isZero())
+                byDay.remove(day);
+        }
+        return byDay;
+    };
+    const auto ledger = changes(QStringLiteral(
+        "SELECT CONTA, DATAE, SUM(DEBIT - CREDI) FROM CONDIA_TCE WHERE BALCO IN ('111110100', '111110602', "
+        "'111115000') GROUP BY 1, 2"));
+    const auto book = changes(QStringLiteral(
+        "SELECT CONTA, CAST('01.01.2019' AS DATE), SALDOINICIAL FROM DESCON UNION ALL SELECT CONTA, DTLAN, "
+        "SUM(CREDI - DEBIT) FROM ORDCAI GROUP BY 1, 2"));
+    QVERIFY(ledger.size() > 500);
+    QStringList differences;
+    for (auto it = book.constBegin(); it != book.constEnd(); ++it) {
+        if (ledger.value(it.key()) != it.value())
+            differences.append(
+                QStringLiteral("%1: %2 in the book, %3 in the ledger")
+                    .arg(it.key(), it.value().toString(2), ledger.value(it.key()).toString(2)));
+    }
+    for (auto it = ledger.constBegin(); it != ledger.constEnd(); ++it) {
+        if (!book.contains(it.key()))
+            differences.append(
+                QStringLiteral("%1: %2 in the ledger only").arg(it.key(), it.value().toString(2)));
+    }
+    QVERIFY2(differences.isEmpty(), qPrintable(differences.mid(0, 10).join(QStringLiteral("; "))));
+    // The accounts' registry keeps the book's totals.
+    QCOMPARE(year()
+                 .scalar(QStringLiteral(
+                     "SELECT COUNT(*) FROM DESCON C WHERE C.SALDO <> C.SALDOINICIAL + COALESCE((SELECT "
+                     "SUM(O.CREDI - O.DEBIT) FROM ORDCAI O WHERE O.CONTA = C.CONTA), 0)"))
+                 .toLongLong(),
+             0);
+}
+
+void TestDemoInstallation::cashAndInvestmentMove_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<int>("atLeast");
+    const QString months = QStringLiteral(
+        "SELECT COUNT(DISTINCT EXTRACT(MONTH FROM O.DTLAN)) FROM ORDCAI O INNER JOIN DESCON C ON C.CONTA = "
+        "O.CONTA WHERE C.BALCO_TCE = '%1' AND %2");
+    QTest::newRow("cash received at the counter, every month")
+        << months.arg(QStringLiteral("111110100"), QStringLiteral("O.NTRANSF IS NULL AND O.CREDI > 0")) << 12;
+    QTest::newRow("cash deposited in the bank, every month")
+        << months.arg(QStringLiteral("111110100"), QStringLiteral("NOT O.NTRANSF IS NULL AND O.DEBIT > 0"))
+        << 12;
+    QTest::newRow("every entity's cash deposited")
+        << QStringLiteral(
+               "SELECT COUNT(*) FROM DESCON C WHERE C.BALCO_TCE = '111110100' AND EXISTS (SELECT 1 "
+               "FROM ORDCAI O WHERE O.CONTA = C.CONTA AND NOT O.NTRANSF IS NULL AND O.DEBIT > 0)")
+        << 3;
+    QTest::newRow("investment yield, every month")
+        << months.arg(QStringLiteral("111115000"), QStringLiteral("O.NTRANSF IS NULL AND O.CREDI > 0")) << 12;
+    QTest::newRow("surplus applied in the investment")
+        << months.arg(QStringLiteral("111115000"), QStringLiteral("NOT O.NTRANSF IS NULL AND O.CREDI > 0"))
+        << 6;
+    const QString ledgerMonths =
+        QStringLiteral("SELECT COUNT(DISTINCT EXTRACT(MONTH FROM DATAE)) FROM CONDIA_TCE WHERE BALCO = '%1' "
+                       "AND IE > 3");
+    QTest::newRow("cash lines in the ledger, every month")
+        << ledgerMonths.arg(QStringLiteral("111110100")) << 12;
+    QTest::newRow("investment lines in the ledger, every month")
+        << ledgerMonths.arg(QStringLiteral("111115000")) << 12;
+}
+
+void TestDemoInstallation::cashAndInvestmentMove() {
+    QFETCH(QString, sql);
+    QFETCH(int, atLeast);
+    const qlonglong found = year().scalar(sql).toLongLong();
+    QVERIFY2(found >= atLeast, qPrintable(QStringLiteral("%1 (%2)").arg(found).arg(sql)));
 }
 
 void TestDemoInstallation::checksFindNothingToStopTheRun_data() {
