@@ -160,7 +160,7 @@ private Q_SLOTS:
     void badOptionsAreRefused();
     void existingInstallationNeedsForce();
     void leftoversOfAKilledRunAreRemoved();
-    void aSecondRunWaitsForNoOther();
+    void aSecondRunForTheSameFolderStops();
     void commandLine_data();
     void commandLine();
 
@@ -946,7 +946,7 @@ void TestDemoInstallation::leftoversOfAKilledRunAreRemoved() {
         QCOMPARE(QFileInfo(beside.filePath(name + QStringLiteral("/ARQ2019/VORN2019.FDB"))).size(), 3);
 }
 
-void TestDemoInstallation::aSecondRunWaitsForNoOther() {
+void TestDemoInstallation::aSecondRunForTheSameFolderStops() {
     QTemporaryDir place;
     QVERIFY(place.isValid());
     const QString target = QDir(place.path()).filePath(QStringLiteral("demo"));
