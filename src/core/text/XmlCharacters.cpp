@@ -23,4 +23,13 @@ QString withoutXmlForbidden(QStringView text) {
     return result;
 }
 
+QString xmlCommentText(QStringView text) {
+    QString comment = withoutXmlForbidden(text);
+    while (comment.contains(QLatin1String("--")))
+        comment.replace(QLatin1String("--"), QLatin1String("-"));
+    if (comment.endsWith(QLatin1Char('-')))
+        comment.append(QLatin1Char(' '));
+    return comment;
+}
+
 } // namespace tcepi::text

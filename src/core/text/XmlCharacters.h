@@ -14,4 +14,8 @@ bool isForbiddenInXml(char16_t c);
 // The text without the characters XML 1.0 does not allow (lone surrogates included).
 QString withoutXmlForbidden(QStringView text);
 
+// A text fit to be a comment: without those characters, and without the "--" and the final "-"
+// that would end the comment early (a user named "MARIA--ADM" in "ENVIADO POR: ").
+QString xmlCommentText(QStringView text);
+
 } // namespace tcepi::text

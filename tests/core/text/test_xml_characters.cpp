@@ -87,7 +87,7 @@ void TestXmlCharacters::writersLeaveThemOut() {
     QFETCH(QString, writer);
     // A name pasted from another program, and a user name typed with a control key.
     const QString name = QStringLiteral("OFICINA\u0001 SÃO\v CRISTÓVÃO") + QChar(0xDC00);
-    const QString user = QStringLiteral("MARIA\u001F");
+    const QString user = QStringLiteral("MARIA\u001F--ADM-");
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("arquivo.xml"));
     if (writer == QLatin1String("tree")) {
@@ -120,7 +120,7 @@ void TestXmlCharacters::writersLeaveThemOut() {
                  QStringLiteral("OFICINA SÃO CRISTÓVÃO"));
         return;
     }
-    QCOMPARE(parsed.comments.first(), QStringLiteral("ENVIADO POR: MARIA"));
+    QCOMPARE(parsed.comments.first(), QStringLiteral("ENVIADO POR: MARIA-ADM- "));
     QCOMPARE(parsed.texts, QStringList{QStringLiteral("OFICINA SÃO CRISTÓVÃO")});
     QCOMPARE(parsed.attributes, QStringList{QStringLiteral("x")});
 }

@@ -44,7 +44,7 @@ XmlTree::~XmlTree() = default;
 
 void XmlTree::addComment(const QString& text) {
     d->document.append_child(pugi::node_comment)
-        .set_value(text::withoutXmlForbidden(text).toUtf8().constData());
+        .set_value(text::xmlCommentText(text).toUtf8().constData());
 }
 
 XmlElement XmlTree::root(const QString& qualifiedName) {

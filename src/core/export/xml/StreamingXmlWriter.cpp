@@ -84,7 +84,7 @@ XmlWriter& StreamingXmlWriter::indent() {
 XmlWriter& StreamingXmlWriter::comment(QStringView text) {
     checkWritable();
     write(u"\r\n<!--");
-    writeRaw(text::withoutXmlForbidden(text));
+    writeRaw(text::xmlCommentText(text));
     writeRaw(u"--");
     m_heldBackClose = true;
     return *this;
