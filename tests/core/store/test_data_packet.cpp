@@ -18,9 +18,17 @@ QString fixture(const QString& name) {
     return QDir(QStringLiteral(TCEPI_FIXTURES_DIR "/datapacket")).filePath(name);
 }
 
-#define REQUIRE_REFERENCE_PACKETS()                                                                          \
-    if (!QFile::exists(fixture(QStringLiteral("country.xml"))))                                              \
-        QSKIP(qPrintable(QStringLiteral("the reference packets are not in %1").arg(fixture(QString()))));
+bool referencePacketsPresent() {
+    return QFile::exists(fixture(QStringLiteral("country.xml")));
+}
+
+// The cases that read the platform's reference packets.
+const QStringList ReferencePacketCases = {"platformPackets",
+                                          "countryPacketIgnoresParams",
+                                          "ordersDatesAndMissingAttributes",
+                                          "reservationsBooleansDatesAndAbsentMemos",
+                                          "customersMemoAndApostrophes",
+                                          "eventsMemoTimeAndGraphic"};
 
 Table allKinds() {
     QVector<Field> fields{
@@ -97,6 +105,7 @@ class TestDataPacket : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
+    void init();
     void roundTripOfEveryKind_data();
     void roundTripOfEveryKind();
     void eightBitVariantIsTheCodePage();
@@ -120,9 +129,15 @@ private Q_SLOTS:
 void TestDataPacket::initTestCase() {
     // The platform's packets are outside reference data kept beside the repository, not in it: a
     // clone without them skips the cases that read them, and runs the format's own cases.
-    if (!QFile::exists(fixture(QStringLiteral("country.xml"))))
+    if (!referencePacketsPresent())
         qWarning("reference packets not found in %s: their cases are skipped",
                  qPrintable(fixture(QString())));
+}
+
+void TestDataPacket::init() {
+    if (ReferencePacketCases.contains(QString::fromLatin1(QTest::currentTestFunction())) &&
+        !referencePacketsPresent())
+        QSKIP(qPrintable(QStringLiteral("the reference packets are not in %1").arg(fixture(QString()))));
 }
 
 void TestDataPacket::roundTripOfEveryKind_data() {
@@ -195,7 +210,6 @@ void TestDataPacket::platformPackets_data() {
 }
 
 void TestDataPacket::platformPackets() {
-    REQUIRE_REFERENCE_PACKETS();
     QFETCH(QString, file);
     QFETCH(int, fields);
     QFETCH(int, rows);
@@ -207,7 +221,6 @@ void TestDataPacket::platformPackets() {
 }
 
 void TestDataPacket::countryPacketIgnoresParams() {
-    REQUIRE_REFERENCE_PACKETS();
     const Table table = store::loadPacketFile(fixture(QStringLiteral("country.xml")));
     QCOMPARE(table.text(0, QStringLiteral("Name")), QStringLiteral("Argentina"));
     QCOMPARE(table.field(QStringLiteral("Name")).width, 24);
@@ -216,7 +229,6 @@ void TestDataPacket::countryPacketIgnoresParams() {
 }
 
 void TestDataPacket::ordersDatesAndMissingAttributes() {
-    REQUIRE_REFERENCE_PACKETS();
     const Table table = store::loadPacketFile(fixture(QStringLiteral("orders.xml")));
     QCOMPARE(table.value(0, QStringLiteral("SaleDate")).toDateTime(),
              QDateTime(QDate(1988, 4, 12), QTime(0, 0)));
@@ -233,7 +245,6 @@ void TestDataPacket::ordersDatesAndMissingAttributes() {
 }
 
 void TestDataPacket::reservationsBooleansDatesAndAbsentMemos() {
-    REQUIRE_REFERENCE_PACKETS();
     const Table table = store::loadPacketFile(fixture(QStringLiteral("reservat.xml")));
     QCOMPARE(table.value(0, QStringLiteral("Card_Exp")).toDate(), QDate(1996, 11, 30));
     QCOMPARE(table.value(0, QStringLiteral("Paid")), QVariant(true));
@@ -246,7 +257,6 @@ void TestDataPacket::reservationsBooleansDatesAndAbsentMemos() {
 }
 
 void TestDataPacket::customersMemoAndApostrophes() {
-    REQUIRE_REFERENCE_PACKETS();
     const Table table = store::loadPacketFile(fixture(QStringLiteral("custoly.xml")));
     QCOMPARE(table.text(0, QStringLiteral("Remarks")),
              QStringLiteral(
@@ -259,7 +269,6 @@ void TestDataPacket::customersMemoAndApostrophes() {
 }
 
 void TestDataPacket::eventsMemoTimeAndGraphic() {
-    REQUIRE_REFERENCE_PACKETS();
     const Table table = store::loadPacketFile(fixture(QStringLiteral("events.xml")));
     QCOMPARE(table.text(0, QStringLiteral("Event_Name")), QStringLiteral("Men's Track and Field"));
     QCOMPARE(table.value(0, QStringLiteral("Event_Date")).toDate(), QDate(1996, 6, 15));
