@@ -33,6 +33,11 @@ QString ReferencePeriod::lastDayLiteral() const {
     return sqlDateLiteral(m_last);
 }
 
+QString ReferencePeriod::dateCondition(const QString& column) const {
+    return QLatin1Char('(') + column + QStringLiteral(" >= ") + firstDayLiteral() + QStringLiteral(" AND ") +
+           column + QStringLiteral("<= ") + lastDayLiteral() + QLatin1Char(')');
+}
+
 QString sqlDateLiteral(const QDate& date) {
     return QLatin1Char('\'') + date.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char('\'');
 }

@@ -36,6 +36,9 @@ public:
     // The two days as the suite's SQL writes dates: '01.02.2019'.
     QString firstDayLiteral() const;
     QString lastDayLiteral() const;
+    // A date column within the period, as the registries' queries test it:
+    // "(T.DT_INSERIR >= '01.02.2019' AND T.DT_INSERIR<= '28.02.2019')".
+    QString dateCondition(const QString& column) const;
 
 private:
     ReferencePeriod(int month, QDate first, QDate last) : m_month(month), m_first(first), m_last(last) {}

@@ -94,7 +94,7 @@ void RegistriesFile::writeCreditors() {
         storeCreditors(m_context, m_journal, section, connection, january, false);
     }
     // January starts the year's list anew.
-    const bool startsTheYear = m_context.period().calendarMonthCode() == QLatin1String("01");
+    const bool startsTheYear = m_context.period().isJanuary();
     storeCreditors(m_context, m_journal, section, connection, ref, startsTheYear);
     m_journal.setCaption(QStringLiteral("10. FORNECEDORES"));
 

@@ -182,7 +182,7 @@ void storeCreditors(const ExportContext& context, ExportJournal& journal, Sectio
         context.period().lastDayLiteral() +
         QStringLiteral(")  AND ((NOT A.INSMF IS NULL) and (A.INSMF <> '')) ") +
         context.entityCondition(QStringLiteral("E.UG"));
-    if (context.period().calendarMonthCode() == QLatin1String("01")) {
+    if (context.period().isJanuary()) {
         sql += QStringLiteral(" UNION SELECT DISTINCT '00.000.000/0000-00' AS INSMF, 'FOLHA DE PAGAMENTO' AS "
                               "NOME, 0 AS CODIF, "
                               "COALESCE(P.ENDERECO,'SEM ENDERECO') AS ENDER, '000' AS NUMERO, "

@@ -82,7 +82,7 @@ void RegistriesFile::write() {
 
 void RegistriesFile::writeBudget() {
     Section section(m_journal, QStringLiteral("Orcamento"), BaseName, QStringLiteral("1. ORCAMENTO"));
-    if (m_context.period().calendarMonthCode() != QLatin1String("01")) {
+    if (!m_context.period().isJanuary()) {
         section.finishNothingFound();
         return;
     }
@@ -177,12 +177,10 @@ void RegistriesFile::writeBudget() {
 void RegistriesFile::writeBudgetUnits() {
     Section section(m_journal, QStringLiteral("UnidadeOrcamentaria"), BaseName,
                     QStringLiteral("2. UNIDADE ORCAMENTARIA"));
-    const bool january = m_context.period().calendarMonthCode() == QLatin1String("01");
-    const QString f = january
-                          ? QString()
-                          : QStringLiteral(" AND (T.DT_INSERIR >= ") + m_context.period().firstDayLiteral() +
-                                QStringLiteral(" AND T.DT_INSERIR<= ") + m_context.period().lastDayLiteral() +
-                                QStringLiteral(")");
+    const bool january = m_context.period().isJanuary();
+    const QString f =
+        january ? QString()
+                : QStringLiteral(" AND ") + m_context.period().dateCondition(QStringLiteral("T.DT_INSERIR"));
     const QString name = QStringLiteral(
         "CAST(SUBSTRING(COALESCE(T.NOME,'UNIDADE ORÇAMENTARIA') FROM 1 FOR 60) AS VARCHAR(60))");
     QString sql =
@@ -244,10 +242,8 @@ void RegistriesFile::writePrograms() {
     QString sql =
         QStringLiteral("SELECT DISTINCT A.PROGRAMA, A.NOME, B.OBJETIVOS FROM TABPROGRAMA A LEFT JOIN "
                        "PPATABPROGRAMAS B ON B.PROGRAMA = A.PROGRAMA ");
-    if (m_context.period().calendarMonthCode() != QLatin1String("01"))
-        sql += QStringLiteral(" WHERE (A.DT_INSERIR >= ") + m_context.period().firstDayLiteral() +
-               QStringLiteral(" AND A.DT_INSERIR<= ") + m_context.period().lastDayLiteral() +
-               QStringLiteral(")");
+    if (!m_context.period().isJanuary())
+        sql += QStringLiteral(" WHERE ") + m_context.period().dateCondition(QStringLiteral("A.DT_INSERIR"));
     const Table rows = Table::fromQuery(m_session.yearDatabase(), sql);
     if (!section.beginRows(rows.rowCount()))
         return;
@@ -278,10 +274,9 @@ void RegistriesFile::writeActions() {
                                  "TABPROJATIV.TIPO = '2' THEN '2'  WHEN TABPROJATIV.TIPO IN ('3', '4') THEN "
                                  "'0'  END AS TIPO  FROM TABPROJATIV "
                                  " LEFT JOIN DESORC ON DESORC.PROJATIV = TABPROJATIV.PROJATIV ");
-    if (m_context.period().calendarMonthCode() != QLatin1String("01"))
-        sql += QStringLiteral(" WHERE (TABPROJATIV.DT_INSERIR >= ") + m_context.period().firstDayLiteral() +
-               QStringLiteral(" AND TABPROJATIV.DT_INSERIR<= ") + m_context.period().lastDayLiteral() +
-               QStringLiteral(")");
+    if (!m_context.period().isJanuary())
+        sql += QStringLiteral(" WHERE ") +
+               m_context.period().dateCondition(QStringLiteral("TABPROJATIV.DT_INSERIR"));
     const Table rows = Table::fromQuery(m_session.yearDatabase(), sql);
     if (!section.beginRows(rows.rowCount()))
         return;
@@ -332,20 +327,17 @@ void RegistriesFile::writeBankAccounts() {
             throw ExportCancelled();
     }
 
-    const bool january = m_context.period().calendarMonthCode() == QLatin1String("01");
+    const bool january = m_context.period().isJanuary();
     QString where = QStringLiteral(" WHERE DESCON.BALCO_TCE NOT LIKE '111110100%' ");
     bool cashLine = january;
     if (!january) {
-        where += QStringLiteral("AND (DESCON.DT_INSERIR_PIAUI >= ") + m_context.period().firstDayLiteral() +
-                 QStringLiteral(" AND DESCON.DT_INSERIR_PIAUI<= ") + m_context.period().lastDayLiteral() +
-                 QStringLiteral(")");
+        const QString inserted = m_context.period().dateCondition(QStringLiteral("DESCON.DT_INSERIR_PIAUI"));
+        where += QStringLiteral("AND ") + inserted;
         cashLine =
             m_session.yearDatabase()
                 .scalar(QStringLiteral("SELECT COUNT(*) AS TOT FROM DESCON WHERE DESCON.BALCO_TCE LIKE "
-                                       "'111110100%' AND (DESCON.DT_INSERIR_PIAUI >= ") +
-                        m_context.period().firstDayLiteral() +
-                        QStringLiteral(" AND DESCON.DT_INSERIR_PIAUI<= ") +
-                        m_context.period().lastDayLiteral() + QStringLiteral(")"))
+                                       "'111110100%' AND ") +
+                        inserted)
                 .toLongLong() > 0;
     }
     QString sql =
@@ -431,7 +423,7 @@ void RegistriesFile::writeDecrees() {
 void RegistriesFile::writePoliticalAgents() {
     Section section(m_journal, QStringLiteral("AgentePolitico"), BaseName,
                     QStringLiteral("11. AGENTE POLITICO"));
-    const bool january = m_context.period().calendarMonthCode() == QLatin1String("01");
+    const bool january = m_context.period().isJanuary();
     const QString filter =
         january
             ? QStringLiteral(" AND (DATA <= ") + m_context.period().lastDayLiteral() + QStringLiteral(")")

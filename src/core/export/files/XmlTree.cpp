@@ -43,8 +43,7 @@ XmlTree::XmlTree() : d(std::make_unique<Impl>()) {
 XmlTree::~XmlTree() = default;
 
 void XmlTree::addComment(const QString& text) {
-    d->document.append_child(pugi::node_comment)
-        .set_value(text::xmlCommentText(text).toUtf8().constData());
+    d->document.append_child(pugi::node_comment).set_value(text::xmlCommentText(text).toUtf8().constData());
 }
 
 XmlElement XmlTree::root(const QString& qualifiedName) {
