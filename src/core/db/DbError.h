@@ -1,23 +1,22 @@
 #pragma once
 
+#include "errors/MessageError.h"
+
 #include <QString>
-#include <stdexcept>
 
 namespace tcepi::db {
 
 // Every failure the database layer reports: the engine's full message text (the database
 // error display classifies errors by searching that text), or a message of this layer's own.
-class DbError : public std::runtime_error {
+class DbError : public MessageError {
 public:
     explicit DbError(const QString& message, qint64 engineCode = 0)
-        : std::runtime_error(message.toStdString()), m_message(message), m_engineCode(engineCode) {}
+        : MessageError(message), m_engineCode(engineCode) {}
 
-    const QString& message() const { return m_message; }
     // The first ISC error code of the status vector (0 when the error is not the engine's).
     qint64 engineCode() const { return m_engineCode; }
 
 private:
-    QString m_message;
     qint64 m_engineCode;
 };
 

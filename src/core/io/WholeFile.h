@@ -1,8 +1,9 @@
 #pragma once
 
+#include "errors/MessageError.h"
+
 #include <QByteArray>
 #include <QString>
-#include <stdexcept>
 
 class QIODevice;
 class QSaveFile;
@@ -10,14 +11,9 @@ class QSaveFile;
 namespace tcepi::io {
 
 // A file that could not be written whole. The older file of that name, if any, is as it was.
-class FileWriteError : public std::runtime_error {
+class FileWriteError : public MessageError {
 public:
-    explicit FileWriteError(const QString& message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
-    const QString& message() const { return m_message; }
-
-private:
-    QString m_message;
+    using MessageError::MessageError;
 };
 
 // Writes every byte to the device, or throws FileWriteError naming `fileName`. A short write

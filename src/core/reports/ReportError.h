@@ -1,20 +1,16 @@
 #pragma once
 
+#include "errors/MessageError.h"
+
 #include <QString>
-#include <stdexcept>
 
 namespace tcepi::reports {
 
 // A report that cannot be produced: a bad definition, a device it cannot write to, a file that
 // cannot be saved. The message is meant for the user and names the report.
-class ReportError : public std::runtime_error {
+class ReportError : public MessageError {
 public:
-    explicit ReportError(const QString& message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
-    const QString& message() const { return m_message; }
-
-private:
-    QString m_message;
+    using MessageError::MessageError;
 };
 
 // A definition that does not fit its data, found when the report is prepared and never while it

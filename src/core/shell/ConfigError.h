@@ -1,20 +1,16 @@
 #pragma once
 
+#include "errors/MessageError.h"
+
 #include <QString>
-#include <stdexcept>
 
 namespace tcepi::shell {
 
 // A configuration problem (missing or unreadable file, missing key, unusable value). The
 // message names the file and the key, so that whoever reads it knows what to fix.
-class ConfigError : public std::runtime_error {
+class ConfigError : public MessageError {
 public:
-    explicit ConfigError(const QString& message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
-    const QString& message() const { return m_message; }
-
-private:
-    QString m_message;
+    using MessageError::MessageError;
 };
 
 } // namespace tcepi::shell

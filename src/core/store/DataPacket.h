@@ -1,23 +1,18 @@
 #pragma once
 
 #include "dataset/Table.h"
+#include "errors/MessageError.h"
 
 #include <QByteArray>
 #include <QString>
-#include <stdexcept>
 
 namespace tcepi::store {
 
 // A packet that cannot be read: the message names the source (file or document) and the
 // element at fault.
-class PacketError : public std::runtime_error {
+class PacketError : public MessageError {
 public:
-    explicit PacketError(const QString& message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
-    const QString& message() const { return m_message; }
-
-private:
-    QString m_message;
+    using MessageError::MessageError;
 };
 
 // The XML data-packet layout of the platform's client datasets, in which the suite's modules

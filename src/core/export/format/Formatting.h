@@ -1,11 +1,11 @@
 #pragma once
 
 #include "db/Decimal.h"
+#include "errors/MessageError.h"
 
 #include <QDate>
 #include <QString>
 #include <QVariant>
-#include <stdexcept>
 
 // Every value written into a SAGRES file passes through these functions. The court's collector
 // validates each field by shape: codes are digits padded with zeros on the left, free texts are
@@ -64,14 +64,9 @@ QString formatDate(const QDate& d);
 QString formatDate(const QVariant& d);
 
 // A date held as text that is no date.
-class DateTextError : public std::runtime_error {
+class DateTextError : public MessageError {
 public:
-    explicit DateTextError(const QString& message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
-    const QString& message() const { return m_message; }
-
-private:
-    QString m_message;
+    using MessageError::MessageError;
 };
 
 // True when the date is set and a valid calendar date of the years 1 to 9999. The suite's zero

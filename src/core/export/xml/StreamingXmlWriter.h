@@ -1,11 +1,12 @@
 #pragma once
 
+#include "errors/MessageError.h"
+
 #include <QString>
 #include <QStringConverter>
 #include <QStringView>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <vector>
 
 class QSaveFile;
@@ -15,14 +16,9 @@ namespace tcepi::exportxml {
 // Every failure of the streaming writer: a call out of order (an attribute after content, a value
 // or an end tag with no element open) or a file that could not be written. Callers only show the
 // text; the attribute and end-tag messages keep the wording support already knows.
-class XmlWriterError : public std::runtime_error {
+class XmlWriterError : public MessageError {
 public:
-    explicit XmlWriterError(const QString& message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
-    const QString& message() const { return m_message; }
-
-private:
-    QString m_message;
+    using MessageError::MessageError;
 };
 
 // The encodings a document can be saved in. Each decides the bytes of the text, the byte-order
