@@ -1,5 +1,7 @@
 #include "XmlCharacters.h"
 
+#include <algorithm>
+
 namespace tcepi::text {
 
 bool isForbiddenInXml(char16_t c) {
@@ -7,7 +9,13 @@ bool isForbiddenInXml(char16_t c) {
 }
 
 QString withoutXmlForbidden(QStringView text) {
+    // Almost every text has none: it goes out as it is, without a character-by-character copy.
+    const bool clean = std::none_of(text.begin(), text.end(),
+                                    [](QChar c) { return c.isSurrogate() || isForbiddenInXml(c.unicode()); });
+    if (clean)
+        return text.toString();
     QString result;
+    result.reserve(text.size());
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size; ++i) {
         const QChar c = text[i];
