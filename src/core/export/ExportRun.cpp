@@ -81,11 +81,10 @@ ExportResult ExportRun::run(const ExportRequest& request) {
         if (m_view)
             m_view->setStatusPanePercent(100);
 
-        int month = 0;
         qint64 entity = 0;
         bool endSilently = false;
-        if (validate(request, year, month, entity) == Flow::Continue) {
-            context = prepareContext(request, year, month, entity);
+        if (validate(request, year, entity) == Flow::Continue) {
+            context = prepareContext(request, year, entity);
             if (context &&
                 checkAndPrepare(request, *context, result.monthFolder, endSilently) == Flow::Continue &&
                 !endSilently) {
@@ -113,11 +112,10 @@ ExportResult ExportRun::run(const ExportRequest& request) {
     return result;
 }
 
-ExportRun::Flow ExportRun::validate(const ExportRequest& request, const QString& year, int& month,
-                                    qint64& entity) {
+ExportRun::Flow ExportRun::validate(const ExportRequest& request, const QString& year, qint64& entity) {
     using Control = ExportRunView::Control;
     // A reference must be chosen.
-    month = request.month;
+    const int month = request.month;
     if (month < 1 || month > ConsolidationMonth)
         return stopWith(QStringLiteral("Escolha o Mês de Referência !"), Control::Month);
 
@@ -167,7 +165,8 @@ ExportRun::Flow ExportRun::validate(const ExportRequest& request, const QString&
 }
 
 std::optional<ExportContext> ExportRun::prepareContext(const ExportRequest& request, const QString& year,
-                                                       int month, qint64 entity) {
+                                                       qint64 entity) {
+    const int month = request.month;
     auto& database = m_session.yearDatabase();
     const ReferencePeriod period = *ReferencePeriod::of(month, year.toInt());
 
@@ -398,10 +397,11 @@ QString errorListPath(const QString& programFolder) {
 void printErrorList(shell::SuiteSession& session) {
     const QString path = errorListPath(session.config().location().programFolder);
     if (ExportJournal::isErrorListIncomplete(path)) {
-        session.ui().inform(QStringLiteral("Aviso"),
-                            QStringLiteral("A última geração dos arquivos não terminou: a lista de erros pode "
-                                           "estar incompleta. Gere os arquivos novamente."),
-                            shell::MessageIcon::Warning);
+        session.ui().inform(
+            QStringLiteral("Aviso"),
+            QStringLiteral("A última geração dos arquivos não terminou: a lista de erros pode "
+                           "estar incompleta. Gere os arquivos novamente."),
+            shell::MessageIcon::Warning);
     }
     dataset::Table errors = store::loadPacketFile(path);
     errors.sort({QStringLiteral("SEQ"), QStringLiteral("ID")});

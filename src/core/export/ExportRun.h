@@ -77,9 +77,9 @@ private:
     enum class Flow { Continue, Stop };
     enum class Ending { Completed, Stopped, Cancelled, Failed };
 
-    Flow validate(const ExportRequest& request, const QString& year, int& month, qint64& entity);
+    Flow validate(const ExportRequest& request, const QString& year, qint64& entity);
     // The envelope's versions, the database's version and the run's entities.
-    std::optional<ExportContext> prepareContext(const ExportRequest& request, const QString& year, int month,
+    std::optional<ExportContext> prepareContext(const ExportRequest& request, const QString& year,
                                                 qint64 entity);
     // The checks, the CPFs, the month's folder (named in `monthFolder` once it
     // exists) and the revenue relationship, whose errors may end the run without a word.
