@@ -29,7 +29,6 @@ public:
     void setCaption(const QString& caption) { m_caption = caption; }
     const QString& caption() const { return m_caption; }
     void progress(ProgressObserver::Bar bar, ProgressObserver::Change change, int parts = 0);
-    void letPendingInputThrough();
     // The Cancel button: the running generator stops after its section.
     void requestCancel() { m_cancelRequested = true; }
     bool cancelRequested() const { return m_cancelRequested; }
@@ -84,6 +83,8 @@ public:
     static dataset::Table newEntryLog();
 
 private:
+    void letPendingInputThrough();
+
     shell::UserInteraction& m_ui;
     QString m_errorListPath;
     bool m_developerMode;
