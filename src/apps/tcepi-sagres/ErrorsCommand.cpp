@@ -3,7 +3,7 @@
 #include "CommandFailure.h"
 #include "ConsoleInteraction.h"
 #include "ExitCodes.h"
-#include "export/ExportRun.h"
+#include "export/ErrorList.h"
 #include "reports/ReportError.h"
 #include "shell/SuiteSession.h"
 

@@ -7,8 +7,6 @@
 #include "export/files/RegistriesFile.h"
 #include "export/format/Formatting.h"
 #include "export/format/Normalisers.h"
-#include "reports/CommonParts.h"
-#include "reports/ErrorListReport.h"
 #include "shell/ModuleSettings.h"
 #include "shell/SuiteSession.h"
 #include "shell/YearSettings.h"
@@ -385,33 +383,6 @@ QString ExportRun::developerLogFolder() const {
 #else
     return QStandardPaths::writableLocation(QStandardPaths::TempLocation) + QStringLiteral("/PI/");
 #endif
-}
-
-QString errorListPath(const QString& programFolder) {
-    QString folder = qEnvironmentVariable("TCEPI_LOG_FOLDER");
-    if (folder.isEmpty())
-        folder = programFolder;
-    return QDir(folder).filePath(QStringLiteral("LOG_ERROS.XML"));
-}
-
-void printErrorList(shell::SuiteSession& session) {
-    const QString path = errorListPath(session.config().location().programFolder);
-    if (ExportJournal::isErrorListIncomplete(path)) {
-        session.ui().inform(
-            QStringLiteral("Aviso"),
-            QStringLiteral("A última geração dos arquivos não terminou: a lista de erros pode "
-                           "estar incompleta. Gere os arquivos novamente."),
-            shell::MessageIcon::Warning);
-    }
-    dataset::Table errors = store::loadPacketFile(path);
-    errors.sort({QStringLiteral("SEQ"), QStringLiteral("ID")});
-    const db::Record header = session.reportHeader();
-    QString year = header.text(QStringLiteral("MEXER")).trimmed();
-    if (year.isEmpty())
-        year = session.workingYear();
-    reports::Report report =
-        reports::errorListReport(errors, header, year, reports::clientLogo(session.yearDatabase()));
-    session.ui().printReport(report);
 }
 
 } // namespace tcepi::exportrun
