@@ -237,8 +237,9 @@ void TestExportCommand::januaryErrorListHoldsTheDeliberateProblems() {
     QCOMPARE(found, QStringList({"10 CPF/CNPJ DO FORNECEDOR INVALIDO", "10 CPF/CNPJ DO FORNECEDOR INVALIDO",
                                  "10 FORNECEDOR EM DUPLICIDADE",
                                  "10 NOME DO FORNECEDOR INVALIDO, DEVE TER NO MINIMO 10 CARACTERES",
-                                 "11 TIPO INVÁLIDO OU NÃO INFORMADO", "5 CLASSIF. PI NÃO INFORMADA",
-                                 "7 CLASSIF. PI NÃO INFORMADA"}));
+                                 "11 TIPO INVÁLIDO OU NÃO INFORMADO",
+                                 "21 INFICADOR DE SUPERAVITE FINANCEIRO INESISTENTE, Nº SAGRES = 513",
+                                 "5 CLASSIF. PI NÃO INFORMADA", "7 CLASSIF. PI NÃO INFORMADA"}));
 }
 
 void TestExportCommand::laterMonth() {

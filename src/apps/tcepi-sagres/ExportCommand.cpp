@@ -27,8 +27,11 @@ QTextStream& err() {
 // The section captions as the run moves on, on standard error.
 class ConsoleProgress : public exportrun::ProgressObserver {
 public:
-    void progress(Bar, Change, int, const QString& caption) override {
-        if (caption.isEmpty() || caption == m_last)
+    void progress(Bar bar, Change change, int, const QString& caption) override {
+        // A line per section: the captions that change from record to record within a section
+        // (the current-account kinds of the entries file) would flood the terminal.
+        const bool sectionStartsOrEnds = change == Change::Restart || bar == Bar::Overall;
+        if (!sectionStartsOrEnds || caption.isEmpty() || caption == m_last)
             return;
         m_last = caption;
         err() << "  " << caption << Qt::endl;

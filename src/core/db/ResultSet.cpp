@@ -337,6 +337,12 @@ const QVariant& ResultSet::value(const QString& name) const {
     return value(index);
 }
 
+const QVector<QVariant>& ResultSet::currentRow() const {
+    if (!d || !d->state)
+        throw DbError(QStringLiteral("Cursor sem linha corrente"));
+    return d->state->row;
+}
+
 QString ResultSet::text(const QString& name) const {
     return variantToText(value(name));
 }

@@ -69,6 +69,9 @@ public:
     Decimal decimal(const QString& name) const;
     QDate date(const QString& name) const;
 
+    // The current row's values, in the order of the columns.
+    const QVector<QVariant>& currentRow() const;
+
     // All remaining rows, for the places that need them in memory.
     QVector<QVector<QVariant>> fetchAll();
 

@@ -4,6 +4,7 @@
 #include "db/Connection.h"
 #include "db/Record.h"
 #include "db/Transaction.h"
+#include "export/entries/AccountingEntriesFile.h"
 #include "export/files/RegistriesFile.h"
 #include "export/format/Formatting.h"
 #include "export/format/Normalisers.h"
@@ -61,8 +62,13 @@ ExportResult ExportRun::run(const ExportRequest& request) {
     result.errorListPath = m_journal.errorListPath();
     const QString year = m_session.clientRecord().text(QStringLiteral("MEXER")).trimmed();
 
-    // Only the years this version's layouts cover.
-    if (!m_developerMode && year.toInt() > 2019) {
+    // Only the years this version's layouts cover: the court's ledger lines of 2015 and before
+    // lack columns the entries file reads.
+    // A year that is no year is the validation's to explain.
+    static const QRegularExpression fourDigits(QStringLiteral("^[0-9]{4}$"));
+    const bool beforeTheLayouts =
+        fourDigits.match(year).hasMatch() && ReferencePeriod::of(1, year.toInt()) && year.toInt() < 2016;
+    if ((!m_developerMode && year.toInt() > 2019) || beforeTheLayouts) {
         stopWith(QStringLiteral("Gerador de Arquivos Sagres ") + year +
                  QStringLiteral(", não está Disponível!"));
         result.outcome = ExportOutcome::NotAvailable;
@@ -318,8 +324,8 @@ ExportRun::Flow ExportRun::checkAndPrepare(const ExportRequest& request, const E
 
 void ExportRun::writeFiles(const ExportContext& context) {
     RegistriesFile(context, m_journal, m_session).write();
-    // LancamentosContabeis.xml and EmpenhoseRP.xml follow here, in this order, once their
-    // generators are written.
+    AccountingEntriesFile(context, m_journal, m_session).write();
+    // EmpenhoseRP.xml follows here once its generator is written.
     if (m_developerMode)
         store::savePacketFile(m_journal.entryLog(), developerLogFolder() + EntryLogFile);
 }

@@ -452,13 +452,14 @@ void TestPcasp::currentAccountFields_data() {
         << "S"
         << QVariant(QStringLiteral("CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.CODLO, CONDIA_TCE.UO, "
                                    "CONDIA_TCE.DATA_XML, CONDIA_TCE.NDOC, CONDIA_TCE.NUMLIQ "));
-    QTest::newRow("type 20 keeps ANO_DOC twice")
+    QTest::newRow("type 20 keeps ANO_DOC twice and carries the consignment kind")
         << 20 << "2019"
         << "S"
         << QVariant(QStringLiteral("CONDIA_TCE.UG, CONDIA_TCE.BALCO, COALESCE(CONDIA_TCE.ISF, "
                                    "CONPLA_TCE.IDENTIFICADOR_SUP_FINAN) AS ISF, CONDIA_TCE.NDOC, "
                                    "CONDIA_TCE.ANO_DOC, CONDIA_TCE.CODLO, CONDIA_TCE.ANO_DOC, "
-                                   "CONDIA_TCE.DATA_XML, CONDIA_TCE.NUMLIQ, CONDIA_TCE.IE"));
+                                   "CONDIA_TCE.DATA_XML, CONDIA_TCE.NUMLIQ, CONDIA_TCE.IE, "
+                                   "CONDIA_TCE.TIPOMOVIMENTO"));
     QTest::newRow("type 0 group list is unassigned") << 0 << "2019"
                                                      << "G" << QVariant();
     QTest::newRow("type 22 is unassigned") << 22 << "2019"
