@@ -324,7 +324,10 @@ ExportRun::Flow ExportRun::checkAndPrepare(const ExportRequest& request, const E
 
 void ExportRun::writeFiles(const ExportContext& context) {
     RegistriesFile(context, m_journal, m_session).write();
-    AccountingEntriesFile(context, m_journal, m_session).write();
+    AccountingEntriesFile entries(context, m_journal, m_session);
+    if (m_entryLines)
+        entries.setLineSource(m_entryLines);
+    entries.write();
     // EmpenhoseRP.xml follows here once its generator is written.
     if (m_developerMode)
         store::savePacketFile(m_journal.entryLog(), developerLogFolder() + EntryLogFile);

@@ -6,6 +6,7 @@
 #include "PreExportChecks.h"
 #include "StatusList.h"
 #include "dataset/Table.h"
+#include "export/entries/AccountingEntriesFile.h"
 
 #include <QString>
 #include <QVector>
@@ -66,6 +67,11 @@ public:
 
     void setView(ExportRunView* view) { m_view = view; }
     void setProgressObserver(ProgressObserver* observer) { m_journal.setProgressObserver(observer); }
+    // Where the accounting-entries file reads the lines of its entries (a reference reader in
+    // the tests and the benchmarks); by default the month's lines in one query.
+    void setEntryLineSource(AccountingEntriesFile::LineSourceFactory factory) {
+        m_entryLines = std::move(factory);
+    }
 
     ExportResult run(const ExportRequest& request);
     // "Cancelar": the running generator stops after its section.
@@ -96,6 +102,7 @@ private:
     bool m_developerMode;
     ExportRunView* m_view = nullptr;
     ExportJournal m_journal;
+    AccountingEntriesFile::LineSourceFactory m_entryLines;
 };
 
 } // namespace tcepi::exportrun

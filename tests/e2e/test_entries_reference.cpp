@@ -1,0 +1,112 @@
+#include "PerEntryLedgerLines.h"
+#include "ScriptedInteraction.h"
+#include "demo/DemoInstallation.h"
+#include "export/ExportRun.h"
+#include "shell/SuiteSession.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tcepi;
+
+// The accounting-entries file of the demo's city hall written twice, month by month: by the
+// export as it runs, which reads the month's lines in one query, and by the plain design, which
+// runs one query per entry and section. The same bytes prove that reading in bulk changed
+// neither the entries, nor their items, nor the order of either.
+class TestEntriesReference : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void sameBytesAsOneQueryPerEntryAndSection_data();
+    void sameBytesAsOneQueryPerEntryAndSection();
+
+private:
+    QByteArray exportMonth(int month, const QString& folder, bool perEntry, int* queries = nullptr);
+
+    QTemporaryDir m_dir;
+    QString m_ini;
+};
+
+namespace {
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+} // namespace
+
+void TestEntriesReference::initTestCase() {
+    QVERIFY(m_dir.isValid());
+    demo::DemoOptions options;
+    options.folder = m_dir.filePath(QStringLiteral("demo"));
+    demo::DemoInstallation(options).create();
+    m_ini = options.folder + QStringLiteral("/VORN.INI");
+    QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("logs"))));
+    qputenv("TCEPI_LOG_FOLDER", m_dir.filePath(QStringLiteral("logs")).toLocal8Bit());
+}
+
+QByteArray TestEntriesReference::exportMonth(int month, const QString& folder, bool perEntry, int* queries) {
+    QDir().mkpath(folder);
+    test::ScriptedInteraction ui;
+    shell::SuiteSession session(shell::SuiteConfig(shell::SuiteLocation::forProgram(m_ini)), ui);
+    session.open();
+    exportrun::NoPreExportChecks checks;
+    exportrun::ExportRun run(session, checks, false);
+    test::PerEntryLedgerLines* reference = nullptr;
+    if (perEntry) {
+        run.setEntryLineSource([&](const exportrun::ExportContext& context) {
+            auto lines = std::make_unique<test::PerEntryLedgerLines>(session.yearDatabase(),
+                                                                     *session.chartRules(), context);
+            reference = lines.get();
+            return lines;
+        });
+    }
+    exportrun::ExportRequest request;
+    request.month = month;
+    request.outputFolder = folder + QLatin1Char('/');
+    request.entity = QStringLiteral("1");
+    request.entityName = QStringLiteral("PREFEITURA MUNICIPAL DE SÃO JOSÉ DA SERRA AZUL");
+    request.unit = QStringLiteral("117");
+    request.consolidated = true;
+    request.accountantCpf = QStringLiteral("529.982.247-25");
+    request.managerCpf = QStringLiteral("111.444.777-35");
+    request.userName = QStringLiteral("MARIA DO SOCORRO");
+    const exportrun::ExportResult result = run.run(request);
+    if (result.failure)
+        std::rethrow_exception(result.failure);
+    if (result.monthFolder.isEmpty())
+        qWarning() << "the run wrote nothing:" << ui.texts();
+    if (queries && reference)
+        *queries = reference->queriesRun();
+    return contents(result.monthFolder + QStringLiteral("LancamentosContabeis.xml"));
+}
+
+void TestEntriesReference::sameBytesAsOneQueryPerEntryAndSection_data() {
+    QTest::addColumn<int>("month");
+    QTest::newRow("January") << 1;
+    QTest::newRow("June") << 6;
+    QTest::newRow("December") << 12;
+    QTest::newRow("closing") << 13;
+    QTest::newRow("consolidation") << 14;
+}
+
+void TestEntriesReference::sameBytesAsOneQueryPerEntryAndSection() {
+    QFETCH(int, month);
+    const QByteArray bulk = exportMonth(month, m_dir.filePath(QStringLiteral("bulk")), false);
+    int queries = 0;
+    const QByteArray plain = exportMonth(month, m_dir.filePath(QStringLiteral("plain")), true, &queries);
+    QVERIFY(!bulk.isEmpty());
+    QVERIFY2(bulk.contains("<lan:LancamentoContabilItem>"), "the month has items");
+    QVERIFY2(queries > 1, "the reference ran its own queries");
+    QCOMPARE(bulk.size(), plain.size());
+    QVERIFY(bulk == plain);
+}
+
+QTEST_GUILESS_MAIN(TestEntriesReference)
+#include "test_entries_reference.moc"
