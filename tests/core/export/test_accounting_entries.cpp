@@ -58,14 +58,17 @@ private Q_SLOTS:
     void accrual();
     void transfersAndCreditor();
     void cancelBetweenEntriesLeavesTheOlderFile();
+    void developerLogHasALinePerItem();
 
 private:
     struct Written {
         test::XmlFile file;
         QStringList errors; // "SEQ|TIPO|ID|ERRO|SOLUCAO"
         QStringList status; // "element|records|state"
+        QStringList log;    // the developer log: "sequencia|balco|tiponaturezalancamento|tipo|obs|valor"
     };
-    Written exportMonth(int month = 6, const std::function<void(ExportJournal&)>& prepare = {});
+    Written exportMonth(int month = 6, const std::function<void(ExportJournal&)>& prepare = {},
+                        bool developer = false);
     void line(const QVariantMap& columns);
     static QList<const XmlNode*> entries(const Written& written);
     static const XmlNode* section(const XmlNode* entry, int item);
@@ -176,11 +179,12 @@ void TestAccountingEntries::line(const QVariantMap& columns) {
 }
 
 TestAccountingEntries::Written
-TestAccountingEntries::exportMonth(int month, const std::function<void(ExportJournal&)>& prepare) {
+TestAccountingEntries::exportMonth(int month, const std::function<void(ExportJournal&)>& prepare,
+                                   bool developer) {
     test::ScriptedInteraction ui;
     shell::SuiteSession session(m_installation->config(), ui);
     session.open();
-    ExportJournal journal(ui, m_output.filePath(QStringLiteral("LOG_ERROS.XML")), false);
+    ExportJournal journal(ui, m_output.filePath(QStringLiteral("LOG_ERROS.XML")), developer);
     const QString folder = m_output.filePath(QString::number(month)) + QLatin1Char('/');
     QDir().mkpath(folder);
     ExportContext context({*exportrun::ReferencePeriod::of(month, 2019),
@@ -212,6 +216,14 @@ TestAccountingEntries::exportMonth(int month, const std::function<void(ExportJou
         for (const exportrun::StatusList::Row& row : journal.status().rows())
             written.status.append(row.element + QLatin1Char('|') + row.records + QLatin1Char('|') +
                                   QString::number(static_cast<int>(row.state)));
+        const dataset::Table& log = journal.entryLog();
+        for (int row = 0; row < log.rowCount(); ++row) {
+            QStringList fields;
+            for (const char* column :
+                 {"sequencia", "balco", "tiponaturezalancamento", "tipo", "obs", "valor"})
+                fields.append(log.text(row, QString::fromLatin1(column)));
+            written.log.append(fields.join(QLatin1Char('|')));
+        }
     };
     try {
         exportrun::AccountingEntriesFile(context, journal, session).write();
@@ -724,6 +736,17 @@ void TestAccountingEntries::cancelBetweenEntriesLeavesTheOlderFile() {
     QCOMPARE(kept.readAll(), QByteArray("older"));
     QCOMPARE(QDir(m_output.filePath(QStringLiteral("6"))).entryList(QDir::Files),
              QStringList{QStringLiteral("LancamentosContabeis.xml")});
+}
+
+void TestAccountingEntries::developerLogHasALinePerItem() {
+    line(with(lineOf(1, "622130400", "12.50"), {{QStringLiteral("NDOC"), QStringLiteral("123")}}));
+    line(with(lineOf(1, "123110100", "12.50"),
+              {{QStringLiteral("DEBIT"), QVariant()},
+               {QStringLiteral("CREDI"), QVariant::fromValue(db::Decimal(1250, 2))}}));
+    line(lineOf(1, "899990000", "0.00"));
+    QCOMPARE(exportMonth(6, {}, true).log,
+             QStringList({"1|622130400|1|(12)|0000123|12.5000", "1|123110100|2|(21)||12.5000"}));
+    QVERIFY(exportMonth(6, {}, false).log.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestAccountingEntries)
