@@ -8,8 +8,9 @@
 
 #include <QSet>
 #include <functional>
-#include <vector>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace tcepi::db {
 
@@ -37,16 +38,24 @@ struct Connection::Impl {
     std::shared_ptr<AttachmentHandle> handle = std::make_shared<AttachmentHandle>();
 };
 
-// Runs an engine call, turning the engine's exception into DbError.
+// Runs an engine call, turning the engine's exception into DbError. The status is the caller's
+// when it makes the same calls again and again (a cursor's fetches, a statement's executions):
+// every status the client hands out is an allocation of its own.
+template <typename Function>
+auto engineCall(const FirebirdClient& client, FirebirdClient::Status& status, Function&& function)
+    -> decltype(function(std::declval<Firebird::ThrowStatusWrapper*>())) {
+    try {
+        return function(status.cleared());
+    } catch (const Firebird::FbException& error) {
+        client.raise(error);
+    }
+}
+
 template <typename Function>
 auto engineCall(const FirebirdClient& client, Function&& function)
     -> decltype(function(std::declval<Firebird::ThrowStatusWrapper*>())) {
     FirebirdClient::Status status(client);
-    try {
-        return function(status.get());
-    } catch (const Firebird::FbException& error) {
-        client.raise(error);
-    }
+    return engineCall(client, status, std::forward<Function>(function));
 }
 
 // Transaction parameters of the suite's connections: read committed, record versions, waiting
@@ -74,19 +83,32 @@ QVector<ColumnLayout> describeLayout(const FirebirdClient& client, Firebird::IMe
 // Column description from the engine's metadata.
 QVector<ColumnInfo> describeColumns(const FirebirdClient& client, Firebird::IMessageMetadata* metadata);
 
+// A statement's output as the engine describes it. Read once per statement and shared by its
+// cursors, which keep it when they outlive the statement: their columns stay readable.
+struct OutputShape {
+    unsigned messageLength = 0;
+    QVector<ColumnInfo> columns;
+    QVector<ColumnLayout> layout;
+    ColumnPositions positions;
+};
+
 struct CursorState {
+    explicit CursorState(std::shared_ptr<AttachmentHandle> attachment)
+        : handle(std::move(attachment)), status(*handle->client) {}
+    ~CursorState();
+    CursorState(const CursorState&) = delete;
+    CursorState& operator=(const CursorState&) = delete;
+
     std::shared_ptr<AttachmentHandle> handle;
     std::shared_ptr<Statement::Impl> statement; // keeps the statement alive with the cursor
+    std::shared_ptr<const OutputShape> output;
+    FirebirdClient::Status status; // for every fetch of the cursor
     Firebird::IResultSet* cursor = nullptr;
-    Firebird::IMessageMetadata* metadata = nullptr;
     Firebird::ITransaction* transaction = nullptr; // the one the cursor reads in
     bool ownsTransaction = false;
     QByteArray buffer;
-    QVector<ColumnInfo> columns;
-    QVector<ColumnLayout> layout;
     QVector<QVariant> row;
 
-    ~CursorState();
     void close();
 };
 

@@ -26,7 +26,9 @@ public:
     Firebird::IUtil* util() const { return m_util; }
     Firebird::IProvider* provider() const { return m_provider; }
 
-    // A fresh status holder; the wrapper throws Firebird::FbException on every engine error.
+    // A status holder; the wrapper throws Firebird::FbException on every engine error. A cursor
+    // or a statement keeps one for all its calls, so it is cleared before each use: an error or
+    // a warning left from the call before would otherwise count against the next one.
     class Status {
     public:
         explicit Status(const FirebirdClient& client)
@@ -35,6 +37,10 @@ public:
         Status(const Status&) = delete;
         Status& operator=(const Status&) = delete;
         Firebird::ThrowStatusWrapper* get() { return &m_wrapper; }
+        Firebird::ThrowStatusWrapper* cleared() {
+            m_wrapper.init();
+            return &m_wrapper;
+        }
 
     private:
         Firebird::IStatus* m_status;

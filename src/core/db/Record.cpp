@@ -7,11 +7,8 @@ Record Record::fromCurrentRow(const ResultSet& rows) {
     values.reserve(rows.columnCount());
     for (int i = 0; i < rows.columnCount(); ++i)
         values.append(rows.value(i));
-    return Record(rows.columns(), values);
-}
-
-int Record::indexOf(const QString& name) const {
-    return indexOfColumn(m_columns, name);
+    // The cursor's positions hold for its columns: shared rather than made again.
+    return Record(rows.columns(), values, rows.columnPositions());
 }
 
 QVariant Record::value(const QString& name) const {
@@ -30,6 +27,7 @@ void Record::set(const QString& name, const QVariant& value, ColumnKind kind) {
     column.kind = kind;
     m_columns.append(column);
     m_values.append(value);
+    m_positions.add(name, static_cast<int>(m_columns.size()) - 1);
 }
 
 } // namespace tcepi::db

@@ -79,6 +79,21 @@ QByteArray readBlob(Firebird::ThrowStatusWrapper* status, Firebird::IAttachment*
     return content;
 }
 
+// The bytes of the first `units` UTF-16 code units of UTF-8 text (or all of it when shorter).
+int utf8PrefixLength(const char* bytes, int length, int units) {
+    int seen = 0;
+    for (int i = 0; i < length; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if ((byte & 0xC0) == 0x80)
+            continue; // continues the character before
+        if (seen >= units)
+            return i;
+        // A four-byte sequence is a character outside the basic plane: two units.
+        seen += byte >= 0xF0 && byte <= 0xF4 ? 2 : 1;
+    }
+    return length;
+}
+
 QDate decodeDate(const FirebirdClient& client, ISC_DATE date) {
     unsigned year = 0, month = 0, day = 0;
     client.util()->decodeDate(date, &year, &month, &day);
@@ -156,9 +171,18 @@ QVariant decodeColumn(const FirebirdClient& client, Firebird::ThrowStatusWrapper
         const auto length = static_cast<int>(column.length);
         if (charset == CharsetOctets)
             return QByteArray(reinterpret_cast<const char*>(data), length);
-        QString text = decodeText(reinterpret_cast<const char*>(data), length, charset);
-        // A CHAR arrives padded to its width in bytes; keep its declared width in characters.
-        const int characters = length / bytesPerCharacter(charset);
+        const auto* bytes = reinterpret_cast<const char*>(data);
+        const int width = bytesPerCharacter(charset);
+        if (width == 1)
+            return decodeText(bytes, length, charset);
+        // A CHAR arrives padded with blanks to its width in bytes, as many bytes as its longest
+        // characters would take; it keeps its declared width in characters, so only the bytes of
+        // those characters are decoded.
+        const int characters = length / width;
+        const int used = utf8PrefixLength(bytes, length, characters);
+        QString text = decodeText(bytes, used, charset);
+        if (text.size() < characters && used < length)
+            text = decodeText(bytes, length, charset); // malformed text: decoded as it comes
         if (text.size() > characters)
             text.truncate(characters);
         return text;
@@ -228,6 +252,47 @@ QVariant decodeColumn(const FirebirdClient& client, Firebird::ThrowStatusWrapper
     }
 }
 
+bool operator==(const ColumnName& a, const ColumnName& b) {
+    return a.text.compare(b.text, Qt::CaseInsensitive) == 0;
+}
+
+size_t qHash(const ColumnName& name, size_t seed) noexcept {
+    // Folds each code unit as the case-insensitive comparison does (a low surrogate together with
+    // the high one before it), so that names it finds equal hash alike.
+    size_t hash = 0;
+    char16_t last = 0;
+    for (const QChar c : name.text) {
+        const char16_t unit = c.unicode();
+        char32_t folded = unit;
+        if (unit < 0x80) {
+            if (unit >= u'A' && unit <= u'Z')
+                folded = unit + (u'a' - u'A');
+        } else {
+            char32_t codePoint = unit;
+            if (QChar::isLowSurrogate(unit) && QChar::isHighSurrogate(last))
+                codePoint = QChar::surrogateToUcs4(last, unit);
+            folded = QChar::toCaseFolded(codePoint);
+            if (QChar::requiresSurrogates(folded))
+                folded = QChar::lowSurrogate(folded);
+        }
+        last = unit;
+        hash = hash * 31 + folded;
+    }
+    return ::qHash(hash, seed);
+}
+
+ColumnPositions::ColumnPositions(const QVector<ColumnInfo>& columns) {
+    m_positions.reserve(columns.size());
+    for (int i = 0; i < columns.size(); ++i)
+        add(columns[i].name, i);
+}
+
+void ColumnPositions::add(const QString& name, int position) {
+    const ColumnName key{name};
+    if (!m_positions.contains(key))
+        m_positions.insert(key, position);
+}
+
 CursorState::~CursorState() {
     close();
 }
@@ -237,20 +302,15 @@ void CursorState::close() {
         return;
     FirebirdClient* client = handle->client;
     if (cursor) {
-        FirebirdClient::Status status(*client);
         try {
             if (handle->attachment)
-                cursor->close(status.get());
+                cursor->close(status.cleared());
             else
                 cursor->release();
         } catch (const Firebird::FbException&) {
             cursor->release();
         }
         cursor = nullptr;
-    }
-    if (metadata) {
-        metadata->release();
-        metadata = nullptr;
     }
     if (ownsTransaction && transaction) {
         // A cursor only reads; ending its transaction by commit frees the snapshot.
@@ -277,17 +337,19 @@ bool ResultSet::next() {
     CursorState& state = *d->state;
     state.handle->requireOpen();
     FirebirdClient& client = *state.handle->client;
-    const bool fetched = engineCall(client, [&](Firebird::ThrowStatusWrapper* status) {
+    const bool fetched = engineCall(client, state.status, [&](Firebird::ThrowStatusWrapper* status) {
         const int result = state.cursor->fetchNext(status, state.buffer.data());
         if (result != Firebird::IStatus::RESULT_OK)
             return false;
         const auto* buffer = reinterpret_cast<const unsigned char*>(state.buffer.constData());
-        const int count = static_cast<int>(state.layout.size());
-        state.row.resize(count);
-        for (int i = 0; i < count; ++i) {
-            state.row[i] = decodeColumn(client, status, state.handle->attachment, state.transaction,
-                                        state.layout[i], buffer);
-        }
+        const QVector<ColumnLayout>& layout = state.output->layout;
+        const qsizetype count = layout.size();
+        if (state.row.size() != count)
+            state.row.resize(count);
+        QVariant* cells = state.row.data();
+        for (qsizetype i = 0; i < count; ++i)
+            cells[i] =
+                decodeColumn(client, status, state.handle->attachment, state.transaction, layout[i], buffer);
         return true;
     });
     if (!fetched)
@@ -305,23 +367,20 @@ void ResultSet::close() {
 
 const QVector<ColumnInfo>& ResultSet::columns() const {
     static const QVector<ColumnInfo> none;
-    return d && d->state ? d->state->columns : none;
+    return d && d->state && d->state->output ? d->state->output->columns : none;
+}
+
+const ColumnPositions& ResultSet::columnPositions() const {
+    static const ColumnPositions none;
+    return d && d->state && d->state->output ? d->state->output->positions : none;
 }
 
 int ResultSet::columnCount() const {
     return static_cast<int>(columns().size());
 }
 
-int indexOfColumn(const QVector<ColumnInfo>& columns, const QString& name) {
-    for (int i = 0; i < columns.size(); ++i) {
-        if (columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
-}
-
 int ResultSet::indexOf(const QString& name) const {
-    return indexOfColumn(columns(), name);
+    return columnPositions().indexOf(name);
 }
 
 const QVariant& ResultSet::value(int index) const {

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -38,6 +39,31 @@ struct ColumnInfo {
     bool nullable = true;
 };
 
+// A column name as a hash key: two keys are equal when QString::compare(Qt::CaseInsensitive)
+// finds the names equal, and then their hashes are equal too.
+struct ColumnName {
+    QString text;
+};
+bool operator==(const ColumnName& a, const ColumnName& b);
+size_t qHash(const ColumnName& name, size_t seed = 0) noexcept;
+
+// Positions of columns by name (case does not matter; the first of equal names wins). Made once
+// for a list of columns, it serves every look-up of every row read with it, where a scan of the
+// names would compare them one by one on each.
+class ColumnPositions {
+public:
+    ColumnPositions() = default;
+    explicit ColumnPositions(const QVector<ColumnInfo>& columns);
+
+    // -1 when no column has that name.
+    int indexOf(const QString& name) const { return m_positions.value(ColumnName{name}, -1); }
+    // A column appended at `position`; a name already present keeps its earlier position.
+    void add(const QString& name, int position);
+
+private:
+    QHash<ColumnName, int> m_positions;
+};
+
 // A forward-only cursor. Values come as QVariant: QString, qlonglong, Decimal, double, QDate,
 // QTime, QDateTime, bool or QByteArray; a SQL NULL is an invalid (default) QVariant.
 class ResultSet {
@@ -55,6 +81,8 @@ public:
     int columnCount() const;
     // Position of a column by name (case-insensitive; the first of equal names), -1 when absent.
     int indexOf(const QString& name) const;
+    // The same look-up for rows kept after the cursor moved on (see Record).
+    const ColumnPositions& columnPositions() const;
 
     // The current row. Access by a name that the query lacks throws DbError naming it.
     const QVariant& value(int index) const;
@@ -86,8 +114,5 @@ private:
 QString variantToText(const QVariant& value);
 // An exact number from a value that holds one (integer, Decimal, numeric text); throws otherwise.
 Decimal variantToDecimal(const QVariant& value);
-
-// Position of the column of that name (case does not matter), or -1.
-int indexOfColumn(const QVector<ColumnInfo>& columns, const QString& name);
 
 } // namespace tcepi::db

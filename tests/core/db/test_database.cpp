@@ -1,5 +1,6 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/Record.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
 
@@ -25,6 +26,13 @@ private Q_SLOTS:
     void accentsRoundTrip();
     void valuesOfEveryKindRoundTrip();
     void charColumnsKeepTheirDeclaredWidth();
+    void utf8CharColumnsKeepTheirWidth_data();
+    void utf8CharColumnsKeepTheirWidth();
+    void reusedStatementStoresValuesOfChangingKinds_data();
+    void reusedStatementStoresValuesOfChangingKinds();
+    void statementRunsAgainAfterAnEngineError();
+    void columnsAreFoundByNameInAnyCase_data();
+    void columnsAreFoundByNameInAnyCase();
     void columnsAreDescribed();
     void namedParametersAreBoundByName();
     void namedParametersInsideLiteralsStayText();
@@ -62,6 +70,8 @@ void TestDatabase::initTestCase() {
                             OK BOOLEAN, BIN BLOB SUB_TYPE 0, SMALLDEC NUMERIC(4,2), DEC9 DECIMAL(9,3));
         CREATE TABLE CHILD (ID INTEGER, MONEY_ID INTEGER,
                             CONSTRAINT FK_CHILD_MONEY FOREIGN KEY (MONEY_ID) REFERENCES MONEY (ID));
+        CREATE TABLE MIXED (ID INTEGER, TXT VARCHAR(300), NUM NUMERIC(15,4), NOTE BLOB SUB_TYPE TEXT,
+                            CH CHAR(5) CHARACTER SET UTF8);
         CREATE SEQUENCE GEN_TEST_ID;
     )"),
                         QStringLiteral("scratch"));
@@ -189,6 +199,155 @@ void TestDatabase::charColumnsKeepTheirDeclaredWidth() {
     m_db->execute(QStringLiteral("DELETE FROM TEXTS"));
     m_db->execute(QStringLiteral("INSERT INTO TEXTS (ID, CODE) VALUES (1, 'ÇA')"));
     QCOMPARE(m_db->scalar(QStringLiteral("SELECT CODE FROM TEXTS")).toString(), QStringLiteral("ÇA  "));
+}
+
+void TestDatabase::utf8CharColumnsKeepTheirWidth_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("read");
+    QTest::newRow("accents padded") << "ÇÃO" << QStringLiteral("ÇÃO  ");
+    QTest::newRow("accents to the full width") << "ééééé" << QStringLiteral("ééééé");
+    QTest::newRow("three-byte character") << "a€b" << QStringLiteral("a€b  ");
+    QTest::newRow("plain letters") << "abcde" << QStringLiteral("abcde");
+    QTest::newRow("empty") << "" << QStringLiteral("     ");
+}
+
+void TestDatabase::utf8CharColumnsKeepTheirWidth() {
+    QFETCH(QString, stored);
+    QFETCH(QString, read);
+    m_db->execute(QStringLiteral("DELETE FROM MIXED"));
+    m_db->execute(QStringLiteral("INSERT INTO MIXED (ID, CH) VALUES (1, ?)"), {stored});
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT CH FROM MIXED")).toString(), read);
+}
+
+namespace {
+
+QVariant decimal(const char* text) {
+    return QVariant::fromValue(Decimal::fromString(QString::fromLatin1(text)));
+}
+
+// A value bound and what its column gives back, as text (NULL as an invalid QVariant).
+struct Step {
+    QVariant value;
+    QVariant stored;
+};
+
+void addSteps(const char* name, const QString& column, std::initializer_list<Step> steps) {
+    QVariantList values;
+    QVariantList stored;
+    for (const Step& step : steps) {
+        values.append(step.value);
+        stored.append(step.stored);
+    }
+    QTest::newRow(name) << column << values << stored;
+}
+
+} // namespace
+
+void TestDatabase::reusedStatementStoresValuesOfChangingKinds_data() {
+    // One statement runs for every value in turn: a value of another kind than the one before,
+    // a NULL, or a text longer than any before must still be stored as it is.
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<QVariantList>("stored");
+    const QVariant null;
+    const QString accented(200, u'é');
+    addSteps("text column", QStringLiteral("TXT"),
+             {{7, QStringLiteral("7")},
+              {null, null},
+              {QStringLiteral("a"), QStringLiteral("a")},
+              {accented, accented},
+              {QStringLiteral("bc"), QStringLiteral("bc")},
+              {decimal("12.345"), QStringLiteral("12.345")},
+              {decimal("-0.5"), QStringLiteral("-0.5")},
+              {QByteArray("octets"), QStringLiteral("octets")},
+              {qlonglong(8), QStringLiteral("8")},
+              {QString(), QString()}});
+    addSteps("numeric column", QStringLiteral("NUM"),
+             {{null, null},
+              {decimal("1.25"), QStringLiteral("1.2500")},
+              {decimal("1.2345"), QStringLiteral("1.2345")},
+              {3, QStringLiteral("3.0000")},
+              {null, null},
+              {decimal("-0.1"), QStringLiteral("-0.1000")},
+              {QStringLiteral("2.5"), QStringLiteral("2.5000")}});
+    addSteps("text blob column", QStringLiteral("NOTE"),
+             {{QStringLiteral("first"), QStringLiteral("first")},
+              {null, null},
+              {accented, accented},
+              {QStringLiteral("x"), QStringLiteral("x")}});
+}
+
+void TestDatabase::reusedStatementStoresValuesOfChangingKinds() {
+    QFETCH(QString, column);
+    QFETCH(QVariantList, values);
+    QFETCH(QVariantList, stored);
+    m_db->execute(QStringLiteral("DELETE FROM MIXED"));
+    {
+        Transaction transaction(*m_db);
+        Statement insert(*m_db, QStringLiteral("INSERT INTO MIXED (ID, %1) VALUES (?, ?)").arg(column));
+        for (int i = 0; i < values.size(); ++i) {
+            insert.bind(0, i);
+            insert.bind(1, values[i]);
+            insert.execute();
+        }
+        transaction.commit();
+    }
+    ResultSet rows = m_db->query(QStringLiteral("SELECT %1 FROM MIXED ORDER BY ID").arg(column));
+    for (int i = 0; i < stored.size(); ++i) {
+        QVERIFY(rows.next());
+        QCOMPARE(rows.isNull(0), !stored[i].isValid());
+        QCOMPARE(rows.text(0), stored[i].toString());
+    }
+    QVERIFY(!rows.next());
+}
+
+void TestDatabase::statementRunsAgainAfterAnEngineError() {
+    m_db->execute(QStringLiteral("DELETE FROM CHILD"));
+    m_db->execute(QStringLiteral("DELETE FROM MONEY"));
+    Statement insert(*m_db, QStringLiteral("INSERT INTO MONEY (ID, AMOUNT) VALUES (?, ?)"));
+    insert.bindAll({1, decimal("1.00")});
+    insert.execute();
+    try {
+        insert.execute();
+        QFAIL("the engine accepted a repeated key");
+    } catch (const DbError& error) {
+        QVERIFY2(error.message().contains(QStringLiteral("\"PK_MONEY\"")), qPrintable(error.message()));
+    }
+    insert.bindAll({2, decimal("2.00")});
+    QCOMPARE(insert.execute(), 1);
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT SUM(AMOUNT) FROM MONEY")).value<Decimal>().toString(),
+             QStringLiteral("3.00"));
+}
+
+void TestDatabase::columnsAreFoundByNameInAnyCase_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("index");
+    QTest::newRow("as written") << "ONE" << 0;
+    QTest::newRow("lower case") << "one" << 0;
+    QTest::newRow("mixed case") << "One" << 0;
+    QTest::newRow("first of equal names") << "TWO" << 1;
+    QTest::newRow("accented name in another case") << "aÇão" << 3;
+    QTest::newRow("absent") << "THREE" << -1;
+    QTest::newRow("prefix of a name") << "ON" << -1;
+}
+
+void TestDatabase::columnsAreFoundByNameInAnyCase() {
+    QFETCH(QString, name);
+    QFETCH(int, index);
+    ResultSet rows = m_db->query(
+        QStringLiteral("SELECT 1 AS ONE, 2 AS TWO, 3 AS \"two\", 4 AS \"AÇÃO\" FROM RDB$DATABASE"));
+    QVERIFY(rows.next());
+    QCOMPARE(rows.indexOf(name), index);
+    const Record record = Record::fromCurrentRow(rows);
+    QCOMPARE(record.indexOf(name), index);
+    if (index >= 0) {
+        QCOMPARE(rows.integer(name), index + 1);
+        QCOMPARE(record.value(name).toLongLong(), index + 1);
+    }
+    Record built(rows.columns(), record.values());
+    built.set(QStringLiteral("Added"), 5);
+    QCOMPARE(built.indexOf(name), index);
+    QCOMPARE(built.indexOf(QStringLiteral("ADDED")), 4);
 }
 
 void TestDatabase::columnsAreDescribed() {
