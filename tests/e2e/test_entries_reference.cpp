@@ -1,3 +1,4 @@
+#include "FileContents.h"
 #include "PerEntryLedgerLines.h"
 #include "ScriptedInteraction.h"
 #include "demo/DemoInstallation.h"
@@ -29,17 +30,6 @@ private:
     QTemporaryDir m_dir;
     QString m_ini;
 };
-
-namespace {
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-} // namespace
 
 void TestEntriesReference::initTestCase() {
     QVERIFY(m_dir.isValid());
@@ -84,7 +74,7 @@ QByteArray TestEntriesReference::exportMonth(int month, const QString& folder, b
         qWarning() << "the run wrote nothing:" << ui.texts();
     if (queries && reference)
         *queries = reference->queriesRun();
-    return contents(result.monthFolder + QStringLiteral("LancamentosContabeis.xml"));
+    return test::fileContents(result.monthFolder + QStringLiteral("LancamentosContabeis.xml"));
 }
 
 void TestEntriesReference::sameBytesAsOneQueryPerEntryAndSection_data() {

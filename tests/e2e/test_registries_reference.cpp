@@ -1,3 +1,4 @@
+#include "FileContents.h"
 #include "SagresCommand.h"
 #include "demo/DemoInstallation.h"
 
@@ -32,13 +33,6 @@ QByteArray withoutSequenceNumbers(QByteArray xml) {
     static const QRegularExpression sequence(
         QStringLiteral("<aux:numeroSequencial>[0-9]*</aux:numeroSequencial>"));
     return QString::fromUtf8(xml).replace(sequence, QStringLiteral("<aux:numeroSequencial/>")).toUtf8();
-}
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
 }
 
 } // namespace
@@ -76,10 +70,10 @@ void TestRegistriesReference::sameBytesAsTheReference() {
     QVERIFY2(result.exitCode == 0 || result.exitCode == 1, qPrintable(result.err));
 
     const QByteArray written =
-        contents(m_output + QStringLiteral("/%1/contabil/CadastrosAuxiliares.xml").arg(month));
+        test::fileContents(m_output + QStringLiteral("/%1/contabil/CadastrosAuxiliares.xml").arg(month));
     const QByteArray reference =
-        contents(QStringLiteral(TCEPI_SOURCE_DIR "/tests/e2e/data/CadastrosAuxiliares_%1.xml")
-                     .arg(month, 2, 10, QLatin1Char('0')));
+        test::fileContents(QStringLiteral(TCEPI_SOURCE_DIR "/tests/e2e/data/CadastrosAuxiliares_%1.xml")
+                               .arg(month, 2, 10, QLatin1Char('0')));
     QVERIFY(!reference.isEmpty());
     QVERIFY(!written.isEmpty());
     QCOMPARE(withoutSequenceNumbers(written), withoutSequenceNumbers(reference));

@@ -1,3 +1,4 @@
+#include "FileContents.h"
 #include "SagresCommand.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
@@ -62,13 +63,6 @@ bool copyFiles(const QString& from, const QString& to) {
 bool writeFile(const QString& path, const QByteArray& contents) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(contents) == contents.size();
-}
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
 }
 
 QByteArray withoutSequenceNumbers(QByteArray xml) {
@@ -362,8 +356,10 @@ void TestServerExport::januaryThroughTheServerAsInProcess() {
     QVERIFY2(served.exitCode == local.exitCode, qPrintable(served.err + server.output()));
     QCOMPARE(served.out, QString(local.out).replace(localOut, servedOut).replace(m_local, m_served));
 
-    const QByteArray localFile = contents(localOut + QStringLiteral("/1/contabil/CadastrosAuxiliares.xml"));
-    const QByteArray servedFile = contents(servedOut + QStringLiteral("/1/contabil/CadastrosAuxiliares.xml"));
+    const QByteArray localFile =
+        test::fileContents(localOut + QStringLiteral("/1/contabil/CadastrosAuxiliares.xml"));
+    const QByteArray servedFile =
+        test::fileContents(servedOut + QStringLiteral("/1/contabil/CadastrosAuxiliares.xml"));
     QVERIFY(!localFile.isEmpty());
     QVERIFY(!servedFile.isEmpty());
     QCOMPARE(withoutSequenceNumbers(servedFile), withoutSequenceNumbers(localFile));

@@ -1,3 +1,4 @@
+#include "FileContents.h"
 #include "SmallDisk.h"
 #include "dataset/Table.h"
 #include "export/files/XmlTree.h"
@@ -36,11 +37,6 @@ protected:
 private:
     qint64 m_budget;
 };
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Twice the small disk's size, so that no writer can fit it.
 QString largeText() {
@@ -128,7 +124,7 @@ void TestWholeFile::fullDiskKeepsTheOlderFile() {
     } catch (const io::FileWriteError& error) {
         QVERIFY2(error.message().contains(QDir::toNativeSeparators(path)), qPrintable(error.message()));
     }
-    QCOMPARE(contents(path), older);
+    QCOMPARE(test::fileContents(path), older);
     // Nothing else is left on the disk: the temporary file went with the failure.
     QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("arquivo")});
 }
@@ -138,7 +134,7 @@ void TestWholeFile::savedFileIsWhole() {
     const QString path = folder.filePath(QStringLiteral("arquivo"));
     const QByteArray bytes = largeText().toUtf8();
     io::saveWholeFile(path, bytes);
-    QCOMPARE(contents(path), bytes);
+    QCOMPARE(test::fileContents(path), bytes);
 }
 
 QTEST_GUILESS_MAIN(TestWholeFile)

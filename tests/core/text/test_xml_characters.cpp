@@ -1,3 +1,4 @@
+#include "FileContents.h"
 #include "dataset/Table.h"
 #include "export/files/XmlTree.h"
 #include "export/xml/StreamingXmlWriter.h"
@@ -38,11 +39,6 @@ Parsed parse(const QByteArray& bytes) {
     if (reader.hasError())
         parsed.error = reader.errorString();
     return parsed;
-}
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -111,7 +107,7 @@ void TestXmlCharacters::writersLeaveThemOut() {
         // UTF-8 here only so that the strict reader can read it back: both encodings share the rule.
         store::savePacketFile(table, path, store::PacketEncoding::Utf8);
     }
-    const Parsed parsed = parse(contents(path));
+    const Parsed parsed = parse(test::fileContents(path));
     QVERIFY2(parsed.error.isEmpty(), qPrintable(parsed.error));
     if (writer == QLatin1String("packet")) {
         QVERIFY2(parsed.attributes.contains(QStringLiteral("OFICINA SÃO CRISTÓVÃO")),
