@@ -1,15 +1,14 @@
 // June of the demo's city hall (entity 1, consolidated unit 117) at scale 50, a large city of
 // about 100,000 ledger lines a month, measured three ways side by side:
 //
-//   BM_ReadMonthLines     the floor: one plain query over the month's lines of CONDIA_TCE joined to
-//                         their accounts (CONPLA_TCE) and entities (TABEMPRESA), under the entries
-//                         file's own conditions but without its ordering, reading the entry number,
-//                         ESPECIFIC, DEBIT, CREDI and every section's merged columns; every column of
-//                         every row is touched by position. No file can be written faster than its
-//                         data is read.
+//   BM_ReadMonthLines     the floor: one plain query that reads every column of every line of the
+//                         month (CONDIA_TCE.*) and of its account (CONPLA_TCE.*), chosen as the
+//                         entries file chooses them but in no order; every column of every row is
+//                         touched by position. No file can be written faster than its data is read.
 //   BM_WriteEntriesFile   LancamentosContabeis.xml written by the file's generator alone (no
-//                         registries, no pre-export checks): its entry list, histories, lookups and
-//                         the month's lines in one query, streamed to disk.
+//                         registries, no pre-export checks): the histories, the look-ups and the
+//                         month's lines in one ordered query, read in a thread of their own while
+//                         the file streams to disk.
 //   BM_WritePerEntry      the same file with the plain design's line source (tests/support): one query
 //                         per entry and section, tens of thousands of round trips. It is the slow one
 //                         (five to six minutes a run on two cores): it runs once where the others run
@@ -40,7 +39,6 @@
 #include "export/ExportJournal.h"
 #include "export/entries/AccountingEntriesFile.h"
 #include "export/entries/LedgerQueries.h"
-#include "export/entries/SectionSelectLists.h"
 #include "shell/SuiteSession.h"
 
 #include <QCoreApplication>
@@ -113,20 +111,12 @@ public:
 
     // The floor's query: the entries file's single query without its ordering, with plain columns
     // where it has expressions for the section code, the nature and the amount.
+    // Every column of every line of the month and of its account, as the export chooses the lines.
     QString monthLinesSql() const {
         const exportrun::ExportContext month = context(QString());
-        const exportrun::MergedSectionColumns columns(
-            *m_session.chartRules(), {QStringLiteral("SEQ_SAGRES"), QStringLiteral("ESPECIFIC"),
-                                      QStringLiteral("DEBIT"), QStringLiteral("CREDI")});
-        return QStringLiteral("SELECT CONDIA_TCE.SEQ_SAGRES, CONPLA_TCE.ESPECIFIC, CONDIA_TCE.DEBIT, "
-                              "CONDIA_TCE.CREDI, ") +
-               columns.selectList() +
-               QStringLiteral(" FROM CONDIA_TCE INNER JOIN CONPLA_TCE ON CONPLA_TCE.BALCO = CONDIA_TCE.BALCO "
-                              "INNER JOIN TABEMPRESA E ON E.EMPRESA = CONDIA_TCE.UG "
-                              "WHERE (CONDIA_TCE.DATAE >= ? AND CONDIA_TCE.DATAE <= ?) "
-                              "AND (CONDIA_TCE.SEQ_SAGRES IS NOT NULL)") +
-               exportrun::entryKindCondition(month, QStringLiteral("CONDIA_TCE.IE")) +
-               month.entityCondition(QStringLiteral("E.EMPRESA"));
+        return QStringLiteral("SELECT CONDIA_TCE.*, CONPLA_TCE.* ") +
+               exportrun::monthLinesSource(month, QStringLiteral("CONDIA_TCE"), QStringLiteral("CONPLA_TCE"),
+                                           QStringLiteral("E"));
     }
 
     QVariantList monthRange() const { return {m_values.period.firstDay(), m_values.period.lastDay()}; }
@@ -229,22 +219,6 @@ int itemsIn(const QString& fileName) {
     return items;
 }
 
-// The plain design's lines, telling how many queries they ran when the file lets them go at the
-// end of its writing (the file owns its line source).
-class CountedPerEntryLines final : public exportrun::EntryLineSource {
-public:
-    CountedPerEntryLines(db::Connection& connection, const pcasp::ChartRules& rules,
-                         const exportrun::ExportContext& context, int& queries)
-        : m_lines(connection, rules, context), m_queries(queries) {}
-    ~CountedPerEntryLines() override { m_queries = m_lines.queriesRun(); }
-
-    void visitLines(qint64 entry, const Visitor& visit) override { m_lines.visitLines(entry, visit); }
-
-private:
-    test::PerEntryLedgerLines m_lines;
-    int& m_queries;
-};
-
 void writeEntriesFile(benchmark::State& state, MonthUnderTest& month, bool perEntry) {
     QTemporaryDir dir;
     const exportrun::ExportContext context = month.context(dir.path() + QLatin1Char('/'));
@@ -264,8 +238,8 @@ void writeEntriesFile(benchmark::State& state, MonthUnderTest& month, bool perEn
                                  exportrun::AccountingEntriesFile file(context, *journal, session);
                                  if (perEntry) {
                                      file.setLineSource([&](const exportrun::ExportContext& of) {
-                                         return std::make_unique<CountedPerEntryLines>(
-                                             session.yearDatabase(), *session.chartRules(), of, queries);
+                                         return std::make_unique<test::PerEntryLedgerLines>(
+                                             session.yearDatabase(), *session.chartRules(), of, &queries);
                                      });
                                  }
                                  file.write();

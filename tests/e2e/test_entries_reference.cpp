@@ -48,13 +48,10 @@ QByteArray TestEntriesReference::exportMonth(int month, const QString& folder, b
     session.open();
     exportrun::NoPreExportChecks checks;
     exportrun::ExportRun run(session, checks, false);
-    test::PerEntryLedgerLines* reference = nullptr;
     if (perEntry) {
         run.setEntryLineSource([&](const exportrun::ExportContext& context) {
-            auto lines = std::make_unique<test::PerEntryLedgerLines>(session.yearDatabase(),
-                                                                     *session.chartRules(), context);
-            reference = lines.get();
-            return lines;
+            return std::make_unique<test::PerEntryLedgerLines>(session.yearDatabase(), *session.chartRules(),
+                                                               context, queries);
         });
     }
     exportrun::ExportRequest request;
@@ -72,8 +69,6 @@ QByteArray TestEntriesReference::exportMonth(int month, const QString& folder, b
         std::rethrow_exception(result.failure);
     if (result.monthFolder.isEmpty())
         qWarning() << "the run wrote nothing:" << ui.texts();
-    if (queries && reference)
-        *queries = reference->queriesRun();
     return test::fileContents(result.monthFolder + QStringLiteral("LancamentosContabeis.xml"));
 }
 

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QStringList>
+#include <QVector>
 
 namespace tcepi::db {
 class Connection;
@@ -17,25 +18,26 @@ class ExportContext;
 
 namespace tcepi::test {
 
-// The lines of each entry read the plain way, as a reference for the export's single query:
-// the sections of the month's entries once, then for every entry and section its own query, over
-// that section's select list from the rules, ordered by the line's key. One round trip per entry
-// and section: fine for a test, far too slow for a city's month.
+// The entries and lines of a month read the plain way, as a reference for the export's single
+// query: the entries with their distinct forms, the sections of each entry, then for every entry
+// and section a query of its own over that section's select list from the rules, ordered by the
+// line's key. One round trip per entry and section: fine for a test, far too slow for a city.
 class PerEntryLedgerLines final : public exportrun::EntryLineSource {
 public:
+    // `queries`, when given, counts the section queries run.
     PerEntryLedgerLines(db::Connection& connection, const pcasp::ChartRules& rules,
-                        const exportrun::ExportContext& context);
+                        const exportrun::ExportContext& context, int* queries = nullptr);
 
-    void visitLines(qint64 entry, const Visitor& visit) override;
-
-    // The section queries run so far.
-    int queriesRun() const { return m_queries; }
+    bool nextEntry(exportrun::AccountingEntry& entry) override;
+    void visitLines(const Visitor& visit) override;
 
 private:
     db::Connection& m_connection;
     const pcasp::ChartRules& m_rules;
+    int* m_queries;
+    QVector<exportrun::AccountingEntry> m_entries;
+    qsizetype m_next = 0;
     QHash<qint64, QStringList> m_codes;
-    int m_queries = 0;
 };
 
 } // namespace tcepi::test

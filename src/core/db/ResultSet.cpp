@@ -402,6 +402,12 @@ const QVector<QVariant>& ResultSet::currentRow() const {
     return d->state->row;
 }
 
+void ResultSet::swapCurrentRow(QVector<QVariant>& row) {
+    if (!d || !d->state)
+        throw DbError(QStringLiteral("Cursor sem linha corrente"));
+    d->state->row.swap(row);
+}
+
 QString ResultSet::text(const QString& name) const {
     return variantToText(value(name));
 }

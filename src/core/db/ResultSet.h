@@ -99,6 +99,9 @@ public:
 
     // The current row's values, in the order of the columns.
     const QVector<QVariant>& currentRow() const;
+    // Exchanges the current row's values with `row`: a reader that keeps rows beyond the next
+    // fetch takes them without a copy, and gives the cursor a used row to decode the next into.
+    void swapCurrentRow(QVector<QVariant>& row);
 
     // All remaining rows, for the places that need them in memory.
     QVector<QVector<QVariant>> fetchAll();

@@ -371,6 +371,10 @@ void TestAccountingEntries::envelopeAndEntryElements() {
                                        {QStringLiteral("CDCATEC"), QStringLiteral("3.3.90.39")},
                                        {QStringLiteral("ESTORNO"), QStringLiteral("S")}}));
     line(lineOf(8, "123110100"));
+    // Two forms of one entry: the first in the order of its values is written, once.
+    line(with(lineOf(9, "522110000"), {{QStringLiteral("CODLO"), QStringLiteral("0201")},
+                                       {QStringLiteral("CDCATEC"), QStringLiteral("3.3.90.39")}}));
+    line(lineOf(9, "123110100"));
     const Written written = exportMonth();
     QVERIFY2(written.file.error.isEmpty(), qPrintable(written.file.error));
     QCOMPARE(written.file.comments.size(), 5);
@@ -382,7 +386,9 @@ void TestAccountingEntries::envelopeAndEntryElements() {
     QCOMPARE(written.file.root.value(QStringLiteral("lan:PrestacaoContas/aux:diaFinaPresContas")),
              QStringLiteral("30"));
     const QList<const XmlNode*> found = entries(written);
-    QCOMPARE(found.size(), 2);
+    QCOMPARE(found.size(), 3);
+    QCOMPARE(found[2]->value(QStringLiteral("lan:codigoUnidOrcamentaria")), QStringLiteral("002001"));
+    QCOMPARE(found[2]->all(QStringLiteral("lan:LancamentoContabilItem")).size(), 2);
     QCOMPARE(
         found[0]->childNames().mid(0, 6),
         QStringList({"lan:numeroRegiOuLancamento", "lan:dataRegiOuLancamento", "lan:tipoLancContabil",
@@ -397,7 +403,7 @@ void TestAccountingEntries::envelopeAndEntryElements() {
     const XmlNode* item = found[1]->child(QStringLiteral("lan:LancamentoContabilItem"));
     QCOMPARE(item->value(QStringLiteral("lan:valorLancado")), QStringLiteral("0000000000100.00"));
     QCOMPARE(item->value(QStringLiteral("lan:tipoNatuLancamento")), QStringLiteral("1"));
-    QCOMPARE(written.status, QStringList({"LancamentoContabil|2|1", "LancamentoContabilItem|2|1"}));
+    QCOMPARE(written.status, QStringList({"LancamentoContabil|3|1", "LancamentoContabilItem|3|1"}));
 }
 
 void TestAccountingEntries::entryOfLinesWithoutValueHasNoItems() {

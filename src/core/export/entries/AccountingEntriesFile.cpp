@@ -28,45 +28,46 @@ namespace {
 
 const QString NoHistory = QStringLiteral("HISTÓRICO NÃO INFORMADO");
 
-// The histories of the month's entries, handed out in entry order as the file walks them. An
-// entry whose lines carry different histories takes the first one that says something.
+// The histories of the month's entries, in entry order; one per entry, so that their number is
+// the number of entries. An entry whose lines carry different histories takes the first one
+// that says something.
 class EntryHistories {
 public:
     EntryHistories(db::Connection& connection, const ExportContext& context) {
-        db::Statement statement(
-            connection,
+        db::ResultSet rows = connection.query(
             QStringLiteral(
-                "SELECT D.SEQ_SAGRES, MIN(CASE WHEN TRIM(D.DISCRI) = '' THEN NULL ELSE D.DISCRI END) "
-                "FROM CONDIA_TCE D WHERE (D.SEQ_SAGRES IS NOT NULL) AND (D.DATAE >= ? AND D.DATAE <= ?)") +
-                context.entityCondition(QStringLiteral("D.UG")) +
-                QStringLiteral(" GROUP BY D.SEQ_SAGRES ORDER BY D.SEQ_SAGRES"));
-        statement.bindAll({context.period().firstDay(), context.period().lastDay()});
-        m_rows = statement.open();
-        advance();
+                "SELECT A.SEQ_SAGRES, MIN(CASE WHEN TRIM(A.DISCRI) = '' THEN NULL ELSE A.DISCRI END) ") +
+                monthLinesSource(context, QStringLiteral("A"), QStringLiteral("P"), QStringLiteral("E")) +
+                QStringLiteral(" GROUP BY A.SEQ_SAGRES ORDER BY A.SEQ_SAGRES"),
+            {context.period().firstDay(), context.period().lastDay()});
+        while (rows.next())
+            m_histories.push_back({rows.value(0).toLongLong(), rows.text(1)});
     }
 
-    // The history the court receives for an entry.
+    qsizetype entryCount() const { return static_cast<qsizetype>(m_histories.size()); }
+    std::vector<qint64> entryNumbers() const {
+        std::vector<qint64> numbers;
+        numbers.reserve(m_histories.size());
+        for (const auto& [number, history] : m_histories)
+            numbers.push_back(number);
+        return numbers;
+    }
+
+    // The history the court receives for an entry; entries are asked for in ascending order.
     QString of(qint64 entry) {
-        while (m_hasRow && m_entry < entry)
-            advance();
-        if (!m_hasRow || m_entry != entry)
+        while (m_next < m_histories.size() && m_histories[m_next].first < entry)
+            ++m_next;
+        if (m_next == m_histories.size() || m_histories[m_next].first != entry)
             return NoHistory;
-        const QString history = m_rows.text(1);
+        const QString& history = m_histories[m_next].second;
         if (history.trimmed().isEmpty())
             return NoHistory;
         return cleanText(withoutLineBreaks(history.left(150)));
     }
 
 private:
-    void advance() {
-        m_hasRow = m_rows.next();
-        if (m_hasRow)
-            m_entry = m_rows.value(0).toLongLong();
-    }
-
-    db::ResultSet m_rows;
-    bool m_hasRow = false;
-    qint64 m_entry = 0;
+    std::vector<std::pair<qint64, QString>> m_histories;
+    std::size_t m_next = 0;
 };
 
 void element(XmlWriter& writer, QStringView name, const QString& value) {
@@ -105,36 +106,6 @@ void writeOpening(XmlWriter& writer, const ExportContext& context) {
 
 } // namespace
 
-QVector<AccountingEntry> readAccountingEntries(db::Connection& connection, const ExportContext& context) {
-    // Lines of one entry may differ in what the entry element shows (a budget line's own unit,
-    // say): the entry is written once, with the first of its distinct forms.
-    db::Statement statement(
-        connection,
-        QStringLiteral(
-            "SELECT DISTINCT A.SEQ_SAGRES, CASE WHEN A.ESTORNO = 'S' THEN '2' ELSE '1' END AS TIPOLANC, "
-            "A.DATAE, "
-            "CASE WHEN A.IE < 4 THEN '1' WHEN A.IE >= 4 AND A.IE < 32 THEN '2' WHEN A.IE >= 32 AND A.IE < 34 "
-            "THEN '3' WHEN A.IE = 34 THEN '4' ELSE '0' END AS TIPO, CASE WHEN SUBSTRING(A.BALCO FROM 1 FOR "
-            "1) IN "
-            "('5', '6') THEN COALESCE(A.CODLO, E.CODLO_TCE) ELSE E.CODLO_TCE END AS CODLO_TCE FROM "
-            "CONDIA_TCE A "
-            "INNER JOIN CONPLA_TCE P ON P.BALCO = A.BALCO INNER JOIN TABEMPRESA E ON E.EMPRESA = A.UG "
-            "WHERE (A.DATAE >= ? AND A.DATAE <= ?) AND (A.BALCO IS NOT NULL) AND (A.SEQ_SAGRES IS NOT "
-            "NULL)") +
-            entryKindCondition(context, QStringLiteral("A.IE")) +
-            context.entityCondition(QStringLiteral("E.EMPRESA")) + QStringLiteral(" ORDER BY 1, 2, 3, 4, 5"));
-    statement.bindAll({context.period().firstDay(), context.period().lastDay()});
-    db::ResultSet rows = statement.open();
-    QVector<AccountingEntry> entries;
-    while (rows.next()) {
-        const qint64 number = rows.value(0).toLongLong();
-        if (!entries.isEmpty() && entries.constLast().number == number)
-            continue;
-        entries.append({number, rows.text(1), rows.value(2).toDate(), rows.text(3), rows.text(4)});
-    }
-    return entries;
-}
-
 AccountingEntriesFile::AccountingEntriesFile(const ExportContext& context, ExportJournal& journal,
                                              shell::SuiteSession& session)
     : m_context(context), m_journal(journal), m_session(session) {}
@@ -143,28 +114,31 @@ void AccountingEntriesFile::write() {
     db::Connection& database = m_session.yearDatabase();
     m_journal.startStatusRow(QStringLiteral("LancamentoContabil"));
     m_journal.setCaption(QStringLiteral("LANCAMENTO CONTABIL"));
-    const QVector<AccountingEntry> entries = readAccountingEntries(database, m_context);
-    m_journal.finishStatusRow(BaseName, StatusList::State::Written, static_cast<int>(entries.size()));
+    EntryHistories histories(database, m_context);
+    const int entryCount = static_cast<int>(histories.entryCount());
+    m_journal.finishStatusRow(BaseName, StatusList::State::Written, entryCount);
 
     Section items(m_journal, QStringLiteral("LancamentoContabilItem"), BaseName,
                   QStringLiteral("LANCAMENTO CONTABIL ITEM"));
-    if (entries.isEmpty()) {
+    if (entryCount == 0) {
         items.finishNothingFound();
         return;
     }
-    items.begin(static_cast<int>(entries.size()));
-    EntryLookups lookups(database, m_session.config().suiteFolder(QStringLiteral("TD")));
-    EntryHistories histories(database, m_context);
+    items.begin(entryCount);
+    // The lines are read in a thread of their own from here on, beside the look-ups and the writing.
     std::unique_ptr<EntryLineSource> lines =
         m_lineSource ? m_lineSource(m_context)
-                     : std::make_unique<MonthLedgerLines>(database, *m_session.chartRules(), m_context);
+                     : std::make_unique<MonthLedgerLines>(database.params(), *m_session.chartRules(),
+                                                          m_context, histories.entryNumbers());
+    EntryLookups lookups(database, m_session.config().suiteFolder(QStringLiteral("TD")));
 
     StreamingXmlWriter writer(m_context.monthFolder() + BaseName + QStringLiteral(".xml"));
     writeOpening(writer, m_context);
     CurrentAccountSections sections(m_context, m_journal, items, writer, lookups);
     QString code;
     int kind = 0;
-    for (const AccountingEntry& entry : entries) {
+    AccountingEntry entry;
+    while (lines->nextEntry(entry)) {
         const QString number = QString::number(entry.number);
         writer.beginTag(u"lan:LancamentoContabil");
         element(writer, u"lan:numeroRegiOuLancamento", formatCode(number, 8));
@@ -173,7 +147,7 @@ void AccountingEntriesFile::write() {
         element(writer, u"lan:tipoMoviContabil", digitsOnly(entry.movement));
         element(writer, u"lan:historicoRegiContabil", completeHistory(histories.of(entry.number), 50));
         element(writer, u"lan:codigoUnidOrcamentaria", formatCode(entry.budgetUnit, 6));
-        lines->visitLines(entry.number, [&](const QString& lineCode, const EntryLine& line) {
+        lines->visitLines([&](const QString& lineCode, const EntryLine& line) {
             if (lineCode != code) {
                 code = lineCode;
                 kind = sectionKindOfCode(code);

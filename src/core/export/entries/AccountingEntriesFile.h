@@ -2,15 +2,10 @@
 
 #include "EntryLineSource.h"
 
-#include <QDate>
 #include <QString>
-#include <QVector>
 #include <functional>
 #include <memory>
 
-namespace tcepi::db {
-class Connection;
-}
 namespace tcepi::shell {
 class SuiteSession;
 }
@@ -19,18 +14,6 @@ namespace tcepi::exportrun {
 
 class ExportContext;
 class ExportJournal;
-
-// One accounting entry of the month as the file's entry element shows it.
-struct AccountingEntry {
-    qint64 number = 0; // SEQ_SAGRES
-    QString reversal;  // "1" an entry, "2" its reversal
-    QDate date;
-    QString movement; // "1" opening, "2" routine, "3" closing, "4" consolidation, "0" unknown
-    QString budgetUnit;
-};
-
-// The entries of the month, in number order, one per number.
-QVector<AccountingEntry> readAccountingEntries(db::Connection& connection, const ExportContext& context);
 
 // LancamentosContabeis.xml: every accounting entry of the month with its history, and inside it
 // one item per ledger line of value with the current-account section its account demands. The
@@ -45,7 +28,7 @@ public:
 
     AccountingEntriesFile(const ExportContext& context, ExportJournal& journal, shell::SuiteSession& session);
 
-    // Where the lines of the entries come from; by default the month's lines, read in one query.
+    // Where the entries and their lines come from; by default the month's lines, read in one query.
     void setLineSource(LineSourceFactory factory) { m_lineSource = std::move(factory); }
 
     // Writes the file into the context's month folder; no file when the month has no entry. A

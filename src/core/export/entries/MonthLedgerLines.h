@@ -2,10 +2,14 @@
 
 #include "EntryLineSource.h"
 #include "SectionSelectLists.h"
-#include "db/ResultSet.h"
+
+#include <QVariant>
+#include <QVector>
+#include <memory>
+#include <vector>
 
 namespace tcepi::db {
-class Connection;
+struct ConnectionParams;
 }
 namespace tcepi::pcasp {
 class ChartRules;
@@ -16,24 +20,29 @@ namespace tcepi::exportrun {
 class ExportContext;
 
 // Every line of the month's entries read by one query, ordered by entry, section code and key,
-// and handed out entry by entry as the file walks its entries: a constant number of round trips
-// whatever the size of the month.
+// and handed out entry by entry: a constant number of round trips whatever the size of the month.
+// The query runs on a connection of its own in a thread of its own, which fetches and decodes the
+// rows while the file is being written from the rows before them.
 class MonthLedgerLines final : public EntryLineSource {
 public:
-    MonthLedgerLines(db::Connection& connection, const pcasp::ChartRules& rules,
-                     const ExportContext& context);
+    // `entries` are the numbers of the month's entries, in ascending order.
+    MonthLedgerLines(const db::ConnectionParams& params, const pcasp::ChartRules& rules,
+                     const ExportContext& context, const std::vector<qint64>& entries);
+    ~MonthLedgerLines() override;
 
-    void visitLines(qint64 entry, const Visitor& visit) override;
+    bool nextEntry(AccountingEntry& entry) override;
+    void visitLines(const Visitor& visit) override;
+
+    class RowReader;
 
 private:
-    void advance();
-
     MergedSectionColumns m_columns;
-    db::ResultSet m_rows;
-    bool m_hasRow = false;
-    qint64 m_entry = 0;
-    QString m_code;
-    int m_kind = 0;
+    std::unique_ptr<RowReader> m_reader;
+    QVector<QVariant> m_next; // the first row of the next entry
+    bool m_hasNext = false;
+    std::vector<QVector<QVariant>> m_lines; // the current entry's, the first m_lineCount of them
+    std::size_t m_lineCount = 0;
+    std::vector<QVector<QVariant>> m_done; // lines written, on their way back to the reader
 };
 
 } // namespace tcepi::exportrun

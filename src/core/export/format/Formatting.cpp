@@ -85,16 +85,45 @@ QString withoutLineBreaks(const QString& s) {
     return result;
 }
 
-QString withoutAccents(const QString& s) {
-    QString result = s;
-    for (QChar& c : result) {
+namespace {
+
+// The plain letter of every character below U+0100 (itself when it has no accent): every value of
+// a file passes here, so the look-up is one index, not a search of the accented letters.
+struct PlainLetterTable {
+    char16_t plain[0x100];
+    PlainLetterTable() {
+        for (char16_t c = 0; c < 0x100; ++c)
+            plain[c] = c;
         for (std::size_t i = 0; i + 1 < std::size(AccentedLetters); ++i) {
-            if (c == AccentedLetters[i]) {
-                c = PlainLetters[i];
-                break;
-            }
+            if (AccentedLetters[i] < 0x100)
+                plain[AccentedLetters[i]] = PlainLetters[i];
         }
     }
+};
+
+char16_t plainLetter(char16_t c) {
+    static const PlainLetterTable table;
+    if (c < 0x100)
+        return table.plain[c];
+    for (std::size_t i = 0; i + 1 < std::size(AccentedLetters); ++i) {
+        if (c == AccentedLetters[i])
+            return PlainLetters[i];
+    }
+    return c;
+}
+
+} // namespace
+
+QString withoutAccents(const QString& s) {
+    // Most values have no accent at all: they go back as they came, without a copy.
+    qsizetype first = 0;
+    while (first < s.size() && plainLetter(s[first].unicode()) == s[first].unicode())
+        ++first;
+    if (first == s.size())
+        return s;
+    QString result = s;
+    for (qsizetype i = first; i < result.size(); ++i)
+        result[i] = QChar(plainLetter(result[i].unicode()));
     return result;
 }
 
