@@ -78,6 +78,7 @@ private Q_SLOTS:
     void referenceDates();
     void referenceList();
     void laterYearsNeedDeveloperMode();
+    void yearsBefore2016AreNotServed();
     void validations_data();
     void validations();
     void entityCodeNeverReachesTheStatements();
@@ -168,6 +169,16 @@ void TestExportRun::laterYearsNeedDeveloperMode() {
     developer.request.month = 0;
     QCOMPARE(developer.exportNow().outcome, ExportOutcome::Stopped);
     QCOMPARE(developer.ui.texts().first(), QStringLiteral("Escolha o Mês de Referência !"));
+}
+
+// The court-ready ledger lines of 2015 and before lack columns the entries file reads: the run
+// says so at once, in developer mode too, instead of failing on a missing column.
+void TestExportRun::yearsBefore2016AreNotServed() {
+    Fixture developer(true);
+    developer.execute(QStringLiteral("UPDATE CADCLI SET MEXER = '2015'"));
+    QCOMPARE(developer.exportNow().outcome, ExportOutcome::NotAvailable);
+    QCOMPARE(developer.ui.texts(),
+             QStringList{QStringLiteral("Gerador de Arquivos Sagres 2015, não está Disponível!")});
 }
 
 void TestExportRun::validations_data() {

@@ -5,6 +5,7 @@
 #include "db/Statement.h"
 #include "export/ExportContext.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -18,13 +19,14 @@ namespace {
 const QStringList LeadingColumns = {
     QStringLiteral("SEQ_SAGRES"), QStringLiteral("ESPECIFIC"), QStringLiteral("TIPONATULANCAMENTO"),
     QStringLiteral("VALOR"),      QStringLiteral("TIPOLANC"),  QStringLiteral("DATA_LANCAMENTO"),
-    QStringLiteral("TIPO"),       QStringLiteral("CODLO_TCE")};
+    QStringLiteral("TIPO"),       QStringLiteral("CODLO_TCE"), QStringLiteral("ID")};
 constexpr int EntryPosition = 0;
 constexpr int CodePosition = 1;
 constexpr int ReversalPosition = 4;
 constexpr int DatePosition = 5;
 constexpr int MovementPosition = 6;
 constexpr int UnitPosition = 7;
+constexpr int KeyPosition = 8;
 
 // Rows travel from the reader in batches, and at most a few batches wait: the reader runs ahead
 // of the writer without the month piling up in memory.
@@ -193,10 +195,12 @@ MonthLedgerLines::MonthLedgerLines(const db::ConnectionParams& params, const pca
         QStringLiteral(" AS TIPOLANC, CONDIA_TCE.DATAE AS DATA_LANCAMENTO, ") +
         entryMovementExpression(QStringLiteral("CONDIA_TCE")) + QStringLiteral(" AS TIPO, ") +
         entryUnitExpression(QStringLiteral("CONDIA_TCE"), QStringLiteral("E")) +
-        QStringLiteral(" AS CODLO_TCE, ") + m_columns.selectList() + QLatin1Char(' ') +
+        QStringLiteral(" AS CODLO_TCE, CONDIA_TCE.ID, ") + m_columns.selectList() + QLatin1Char(' ') +
         monthLinesSource(context, QStringLiteral("CONDIA_TCE"), QStringLiteral("CONPLA_TCE"),
                          QStringLiteral("E")) +
-        QStringLiteral(" AND (CONDIA_TCE.SEQ_SAGRES BETWEEN ? AND ?) ORDER BY 1, 2, CONDIA_TCE.ID");
+        // Ordered by entry alone: the engine can then walk the entry-number index instead of
+        // sorting every row whole; the few lines of each entry are put in order here.
+        QStringLiteral(" AND (CONDIA_TCE.SEQ_SAGRES BETWEEN ? AND ?) ORDER BY CONDIA_TCE.SEQ_SAGRES");
     // The month in a few slices of entries, each sorted on its own: the first rows arrive once the
     // first slice is sorted, not the whole month, and the writer starts while the rest is read.
     QList<QVariantList> runs;
@@ -223,16 +227,24 @@ bool MonthLedgerLines::nextEntry(AccountingEntry& entry) {
     if (!m_hasNext)
         return false;
     const qint64 number = m_next[EntryPosition].toLongLong();
-    std::size_t first = 0;
     do {
         if (m_lineCount == m_lines.size())
             m_lines.emplace_back();
         m_lines[m_lineCount] = std::move(m_next);
-        if (formBefore(m_lines[m_lineCount], m_lines[first]))
-            first = m_lineCount;
         ++m_lineCount;
         m_hasNext = m_reader->next(m_next);
     } while (m_hasNext && m_next[EntryPosition].toLongLong() == number);
+    // Items by section code in text order ("(12)" before "(2)"), then by the line's key.
+    std::sort(m_lines.begin(), m_lines.begin() + static_cast<std::ptrdiff_t>(m_lineCount),
+              [](const QVector<QVariant>& a, const QVector<QVariant>& b) {
+                  const int order = a[CodePosition].toString().compare(b[CodePosition].toString());
+                  return order != 0 ? order < 0 : a[KeyPosition].toLongLong() < b[KeyPosition].toLongLong();
+              });
+    std::size_t first = 0;
+    for (std::size_t i = 1; i < m_lineCount; ++i) {
+        if (formBefore(m_lines[i], m_lines[first]))
+            first = i;
+    }
     const QVector<QVariant>& form = m_lines[first];
     entry = {number, form[ReversalPosition].toString(), form[DatePosition].toDate(),
              form[MovementPosition].toString(), form[UnitPosition].toString()};
