@@ -1,3 +1,4 @@
+#include "CityHallRequest.h"
 #include "FileContents.h"
 #include "PerEntryLedgerLines.h"
 #include "ScriptedInteraction.h"
@@ -54,16 +55,11 @@ QByteArray TestEntriesReference::exportMonth(int month, const QString& folder, b
                                                                context, queries);
         });
     }
-    exportrun::ExportRequest request;
-    request.month = month;
-    request.outputFolder = folder + QLatin1Char('/');
-    request.entity = QStringLiteral("1");
+    // The demo's city hall, consolidated with the health fund of its unit.
+    exportrun::ExportRequest request = test::cityHallRequest(month, folder);
     request.entityName = QStringLiteral("PREFEITURA MUNICIPAL DE SÃO JOSÉ DA SERRA AZUL");
     request.unit = QStringLiteral("117");
     request.consolidated = true;
-    request.accountantCpf = QStringLiteral("529.982.247-25");
-    request.managerCpf = QStringLiteral("111.444.777-35");
-    request.userName = QStringLiteral("MARIA DO SOCORRO");
     const exportrun::ExportResult result = run.run(request);
     if (result.failure)
         std::rethrow_exception(result.failure);
