@@ -3,6 +3,7 @@
 #include "XmlTreeReader.h"
 #include "dataset/Table.h"
 #include "db/Connection.h"
+#include "db/DbError.h"
 #include "export/ExportContext.h"
 #include "export/ExportJournal.h"
 #include "export/ExportProgress.h"
@@ -59,6 +60,7 @@ private Q_SLOTS:
     void transfersAndCreditor();
     void cancelBetweenEntriesLeavesTheOlderFile();
     void developerLogHasALinePerItem();
+    void aFailureOfTheLineQueryEndsTheFile();
 
 private:
     struct Written {
@@ -753,6 +755,22 @@ void TestAccountingEntries::developerLogHasALinePerItem() {
     QCOMPARE(exportMonth(6, {}, true).log,
              QStringList({"1|622130400|1|(12)|0000123|12.5000", "1|123110100|2|(21)||12.5000"}));
     QVERIFY(exportMonth(6, {}, false).log.isEmpty());
+}
+
+// The lines are read in a thread of their own: what fails there fails the file, with the
+// engine's message, and leaves no file behind.
+void TestAccountingEntries::aFailureOfTheLineQueryEndsTheFile() {
+    line(lineOf(1, "123110100"));
+    line(with(lineOf(2, "123110100"), {{QStringLiteral("FONGRUPO"), QStringLiteral("AB")}}));
+    bool failed = false;
+    try {
+        exportMonth();
+    } catch (const db::DbError& error) {
+        failed = true;
+        QVERIFY2(error.message().contains(QStringLiteral("conversion error")), qPrintable(error.message()));
+    }
+    QVERIFY(failed);
+    QVERIFY(!QFile::exists(m_output.filePath(QStringLiteral("6/LancamentosContabeis.xml"))));
 }
 
 QTEST_GUILESS_MAIN(TestAccountingEntries)

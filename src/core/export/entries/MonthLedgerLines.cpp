@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <deque>
 #include <exception>
+#include <limits>
 #include <mutex>
 #include <thread>
 
@@ -35,7 +36,7 @@ constexpr std::size_t WaitingBatches = 8;
 // How many slices the month's lines are read in, whatever its size.
 constexpr qsizetype Slices = 8;
 
-// Whether a is before b in the database's ascending order of the entry's forms: NULL first.
+// Compares two values of an entry's form as the database orders them ascending: NULL first.
 int compareValues(const QVariant& a, const QVariant& b) {
     if (!a.isValid() || !b.isValid())
         return int(b.isValid()) - int(a.isValid());
@@ -201,19 +202,19 @@ MonthLedgerLines::MonthLedgerLines(const db::ConnectionParams& params, const pca
         // Ordered by entry alone: the engine can then walk the entry-number index instead of
         // sorting every row whole; the few lines of each entry are put in order here.
         QStringLiteral(" AND (CONDIA_TCE.SEQ_SAGRES BETWEEN ? AND ?) ORDER BY CONDIA_TCE.SEQ_SAGRES");
-    // The month in a few slices of entries, each sorted on its own: the first rows arrive once the
-    // first slice is sorted, not the whole month, and the writer starts while the rest is read.
+    // The month in a few slices of entry numbers: the writer starts once the first slice is on
+    // its way. The slices follow each other without a gap, so that no line falls between two.
     QList<QVariantList> runs;
     const qsizetype count = static_cast<qsizetype>(entries.size());
     const qsizetype slices = std::min<qsizetype>(Slices, count);
     for (qsizetype slice = 0; slice < slices; ++slice) {
-        const qsizetype first = count * slice / slices;
-        const qsizetype last = count * (slice + 1) / slices - 1;
-        runs.append({context.period().firstDay(), context.period().lastDay(), entries[std::size_t(first)],
-                     entries[std::size_t(last)]});
+        const qint64 from =
+            slice == 0 ? std::numeric_limits<qint32>::min() : entries[std::size_t(count * slice / slices)];
+        const qint64 to = slice + 1 == slices ? std::numeric_limits<qint32>::max()
+                                              : entries[std::size_t(count * (slice + 1) / slices)] - 1;
+        runs.append({context.period().firstDay(), context.period().lastDay(), from, to});
     }
     m_reader = std::make_unique<RowReader>(params, sql, std::move(runs));
-    m_hasNext = m_reader->next(m_next);
 }
 
 MonthLedgerLines::~MonthLedgerLines() = default;
@@ -224,6 +225,10 @@ bool MonthLedgerLines::nextEntry(AccountingEntry& entry) {
     if (m_done.size() >= BatchRows)
         m_reader->giveBack(m_done);
     m_lineCount = 0;
+    if (!m_started) {
+        m_hasNext = m_reader->next(m_next);
+        m_started = true;
+    }
     if (!m_hasNext)
         return false;
     const qint64 number = m_next[EntryPosition].toLongLong();

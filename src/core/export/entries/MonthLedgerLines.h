@@ -40,6 +40,7 @@ private:
     std::unique_ptr<RowReader> m_reader;
     QVector<QVariant> m_next; // the first row of the next entry
     bool m_hasNext = false;
+    bool m_started = false;
     std::vector<QVector<QVariant>> m_lines; // the current entry's, the first m_lineCount of them
     std::size_t m_lineCount = 0;
     std::vector<QVector<QVariant>> m_done; // lines written, on their way back to the reader
