@@ -1,0 +1,157 @@
+#include "CommitmentDerivations.h"
+
+#include "export/format/Formatting.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace tcepi::exportrun {
+
+namespace {
+
+// The last five characters before the "/" and the text after it, a year of two digits completed
+// to four; without a "/" the text is the number and the year is the working year.
+LicitationProcess parseLicitationProcess(const QString& text, const QString& workingYear) {
+    LicitationProcess process;
+    if (text.trimmed().isEmpty())
+        return {QStringLiteral("000000"), QStringLiteral("0000")};
+    const qsizetype slash = text.indexOf(u'/');
+    if (slash < 0) {
+        process = {format::zeroPadLeft(text, 6), workingYear};
+    } else {
+        process.year = text.mid(slash + 1, 10).trimmed();
+        process.number = text.left(slash).right(5);
+        if (process.year.size() == 2) {
+            if (process.year.startsWith(u'0') || process.year.startsWith(u'1'))
+                process.year.prepend(QStringLiteral("20"));
+            else if (process.year.startsWith(u'9'))
+                process.year.prepend(QStringLiteral("19"));
+        }
+    }
+    if (process.number.trimmed().isEmpty())
+        process.number = QStringLiteral("000000");
+    if (process.year.trimmed().isEmpty() || process.number == QLatin1String("000000"))
+        process.year = QStringLiteral("0000");
+    return process;
+}
+
+} // namespace
+
+int licitationModality(const QString& licitation, CommitmentRecord record) {
+    const bool remainder = record == CommitmentRecord::Remainder;
+    const struct {
+        const char* text;
+        int modality;
+    } modalities[] = {
+        {"PREG", 0},
+        {"CONCORR", 1},
+        {"TOMADA", 2},
+        {"CONVITE", 3},
+        {"CONCURSO", 4},
+        {"LEIL", 5},
+        {"DISPENSA", remainder ? 6 : 9},
+        {"INEXI", remainder ? 8 : 9},
+    };
+    for (const auto& [text, modality] : modalities) {
+        if (licitation.contains(QLatin1String(text)))
+            return modality;
+    }
+    return 9;
+}
+
+LicitationProcess licitationProcessSent(const QString& text, int modality, const QString& workingYear,
+                                        CommitmentRecord record) {
+    LicitationProcess process = parseLicitationProcess(text, workingYear);
+    if (modality == 9 || modality == 6) {
+        // No licitation to name: a commitment sends zeros; a remainder keeps the year it names.
+        if (record == CommitmentRecord::Commitment)
+            return {QStringLiteral("000000"), QStringLiteral("0000")};
+        process.number.clear();
+    } else {
+        process.number = format::formatCode(process.number, 9);
+    }
+    process.number = format::formatNumber(process.number, 6);
+    if (record == CommitmentRecord::Commitment && process.number == QLatin1String("000000"))
+        process.year = QStringLiteral("0000");
+    return process;
+}
+
+bool isPersonnelExpense(const QString& category, const QString& group, const QString& element,
+                        CommitmentRecord record) {
+    if (category != QLatin1String("3"))
+        return false;
+    if (group == QLatin1String("1")) {
+        QStringList payroll = {QStringLiteral("01"), QStringLiteral("03"), QStringLiteral("04"),
+                               QStringLiteral("05"), QStringLiteral("10"), QStringLiteral("11"),
+                               QStringLiteral("16"), QStringLiteral("92")};
+        if (record == CommitmentRecord::Remainder)
+            payroll.append(QStringLiteral("13"));
+        return payroll.contains(element);
+    }
+    return group == QLatin1String("3") && (element == QLatin1String("18") || element == QLatin1String("46") ||
+                                           element == QLatin1String("48"));
+}
+
+QString commitmentType(const QString& type, CommitmentRecord record) {
+    if (type == QLatin1String("OR") || type == QLatin1String("AD"))
+        return QStringLiteral("1");
+    if (type == QLatin1String("EX"))
+        return record == CommitmentRecord::Remainder ? QStringLiteral("1") : QString();
+    if (type == QLatin1String("ES") || type == QLatin1String("RD"))
+        return QStringLiteral("2");
+    if (type == QLatin1String("GL"))
+        return QStringLiteral("3");
+    if (type == QLatin1String("AN") || type == QLatin1String("DA"))
+        return QStringLiteral("4");
+    return {};
+}
+
+QString commitmentHistory(const QString& product) {
+    const QString cleaned = format::cleanText(format::withoutLineBreaks(product)).left(510);
+    QString history =
+        cleaned.isEmpty() ? QStringLiteral("NADA FOI INFORMADO NO HISTORICO DO EMPENHO DE DESPESA") : cleaned;
+    // The complement goes after what the user wrote, or after the text that stands for nothing.
+    if (cleaned.size() < 50)
+        history += QStringLiteral(" TEXTO COMPLEMENTAR DO EMPENHO DE DESPESA DA ENTIDADE");
+    return history;
+}
+
+QString withholdingType(const QString& revenueName) {
+    const QString name = revenueName.toUpper();
+    // ISS on its own: the INSS of the social-security lines below is another tax.
+    static const QRegularExpression serviceTax(QStringLiteral("(^|[^A-Z])ISS"));
+    if (serviceTax.match(name).hasMatch())
+        return QStringLiteral("1");
+    const auto has = [&name](const char* text) { return name.contains(QString::fromUtf8(text)); };
+    if (has("IRRF"))
+        return QStringLiteral("2");
+    if (has("CONSIGNAÇÕES"))
+        return QStringLiteral("5");
+    const char* const funds[] = {"SAÚDE", "FUNDEB", "EDUCAÇÃO", "CAMARA", "DEMAIS"};
+    for (int i = 0; i < 5; ++i) {
+        if (has("INSS") && has(funds[i]))
+            return QString::number(6 + i);
+    }
+    for (int i = 0; i < 5; ++i) {
+        if (has("PREVID") && has(funds[i]))
+            return QString::number(11 + i);
+    }
+    if (has("CONSIGNADO"))
+        return QStringLiteral("18");
+    if (has("PENSÃO"))
+        return QStringLiteral("19");
+    if (has("SINDICAL"))
+        return QStringLiteral("20");
+    if (has("FALTAS"))
+        return QStringLiteral("21");
+    return QStringLiteral("5");
+}
+
+QString withoutDocumentPunctuation(const QString& document) {
+    QString result = document;
+    for (const char16_t c : {u'-', u'.', u'/', u','})
+        result.remove(c);
+    return result;
+}
+
+} // namespace tcepi::exportrun

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+
+// The values the commitments file derives from a commitment's own columns, shared by its two
+// records, the commitment of the month and the remainder carried over, which differ on a few
+// points.
+namespace tcepi::exportrun {
+
+enum class CommitmentRecord {
+    Commitment, // Empenho: a commitment of the month
+    Remainder,  // RestosApagar: a commitment carried over to be paid
+};
+
+// The licitation process a commitment names (DESPES.PROCLIC), as the court numbers it.
+struct LicitationProcess {
+    QString number;
+    QString year;
+};
+
+// The court's licitation modality of the commitment's licitation text (DESPES.LICIT): 0 trading
+// session ("PREG"), 1 competition, 2 price quotation, 3 invitation, 4 contest, 5 auction, the
+// exemptions ("DISPENSA", "INEXI") 9 for a commitment and 6 and 8 for a remainder, and 9 for any
+// other text.
+int licitationModality(const QString& licitation, CommitmentRecord record);
+
+// The process as the record's naProcLicitatorio sends it (gen:numero, gen:ano), from the text
+// "number/year" of DESPES.PROCLIC: "12/19" gives 000012 and 2019, "7/98" 000007 and 1998, a text
+// without a year takes the working year. Modality 9 (and 6) names no process: a commitment sends
+// zeros, a remainder an empty number with the year it names.
+LicitationProcess licitationProcessSent(const QString& process, int modality, const QString& workingYear,
+                                        CommitmentRecord record);
+
+// A personnel expense (payroll and its charges) is sent without the creditor's document.
+bool isPersonnelExpense(const QString& category, const QString& group, const QString& element,
+                        CommitmentRecord record);
+
+// The court's commitment type of DESPES.TPEM: "1" ordinary, "2" estimated, "3" global, "4"
+// advance; empty for a type the court does not know.
+QString commitmentType(const QString& type, CommitmentRecord record);
+
+// The commitment's history (DESPES.PRODU) cleaned, on one line and at most 510 characters, with
+// the fixed complement when it is short, and a fixed text when it is empty.
+QString commitmentHistory(const QString& product);
+
+// The court's withholding type of the revenue that received it, by the revenue's name: "1" ISS,
+// "2" IRRF, "6" to "15" the social security of each fund, "18" to "21" loans, alimony, union
+// dues and absences, "5" any other consignment.
+QString withholdingType(const QString& revenueName);
+
+// A CPF or CNPJ without its punctuation ("-", ".", "/", ","); everything else stays.
+QString withoutDocumentPunctuation(const QString& document);
+
+} // namespace tcepi::exportrun

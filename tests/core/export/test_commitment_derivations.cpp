@@ -1,0 +1,199 @@
+#include "export/files/CommitmentDerivations.h"
+
+#include <QTest>
+
+using namespace tcepi::exportrun;
+
+Q_DECLARE_METATYPE(CommitmentRecord)
+
+// The values the commitments file derives from a commitment, for both of its records.
+class TestCommitmentDerivations : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void licitationProcess_data();
+    void licitationProcess();
+    void personnelExpense_data();
+    void personnelExpense();
+    void commitmentType_data();
+    void commitmentType();
+    void history_data();
+    void history();
+    void withholdingType_data();
+    void withholdingType();
+    void documentPunctuation();
+};
+
+// What the record's naProcLicitatorio holds: gen:numero and gen:ano, for a licitation text and
+// its process number.
+void TestCommitmentDerivations::licitationProcess_data() {
+    QTest::addColumn<QString>("licitation");
+    QTest::addColumn<QString>("process");
+    QTest::addColumn<CommitmentRecord>("record");
+    QTest::addColumn<int>("modality");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("year");
+    const auto commitment = CommitmentRecord::Commitment;
+    const auto remainder = CommitmentRecord::Remainder;
+    QTest::newRow("trading session 12/19") << "PREGÃO PRESENCIAL"
+                                           << "12/19" << commitment << 0 << "000012"
+                                           << "2019";
+    QTest::newRow("a year of the nineties") << "PREGÃO"
+                                            << "7/98" << commitment << 0 << "000007"
+                                            << "1998";
+    QTest::newRow("no year: the working year") << "PREGÃO"
+                                               << "45" << commitment << 0 << "000045"
+                                               << "2019";
+    QTest::newRow("no process") << "PREGÃO"
+                                << "" << commitment << 0 << "000000"
+                                << "0000";
+    QTest::newRow("the last five digits") << "TOMADA DE PREÇOS"
+                                          << "2019001234/2019" << commitment << 2 << "001234"
+                                          << "2019";
+    QTest::newRow("no modality: nothing to name") << "COMPRA DIRETA"
+                                                  << "12/19" << commitment << 9 << "000000"
+                                                  << "0000";
+    QTest::newRow("exemption, commitment") << "DISPENSA DE LICITAÇÃO"
+                                           << "3/19" << commitment << 9 << "000000"
+                                           << "0000";
+    QTest::newRow("exemption, remainder") << "DISPENSA DE LICITAÇÃO"
+                                          << "3/19" << remainder << 6 << "000000"
+                                          << "2019";
+    QTest::newRow("non-requirement, remainder") << "INEXIGIBILIDADE"
+                                                << "3/19" << remainder << 8 << "000003"
+                                                << "2019";
+    QTest::newRow("the first text that matches") << "CONVITE APÓS CONCORRÊNCIA"
+                                                 << "5/19" << commitment << 1 << "000005"
+                                                 << "2019";
+}
+
+void TestCommitmentDerivations::licitationProcess() {
+    QFETCH(QString, licitation);
+    QFETCH(QString, process);
+    QFETCH(CommitmentRecord, record);
+    QFETCH(int, modality);
+    QFETCH(QString, number);
+    QFETCH(QString, year);
+    QCOMPARE(licitationModality(licitation, record), modality);
+    const LicitationProcess sent = licitationProcessSent(process, modality, QStringLiteral("2019"), record);
+    QCOMPARE(sent.number, number);
+    QCOMPARE(sent.year, year);
+}
+
+void TestCommitmentDerivations::personnelExpense_data() {
+    QTest::addColumn<QString>("classification");
+    QTest::addColumn<bool>("commitment");
+    QTest::addColumn<bool>("remainder");
+    QTest::newRow("salaries 3.1.90.11") << "3.1.90.11" << true << true;
+    QTest::newRow("employer contributions 3.1.90.13") << "3.1.90.13" << false << true;
+    QTest::newRow("per diem 3.3.90.18") << "3.3.90.18" << true << true;
+    QTest::newRow("food allowance 3.3.90.46") << "3.3.90.46" << true << true;
+    QTest::newRow("material 3.3.90.30") << "3.3.90.30" << false << false;
+    QTest::newRow("works 4.4.90.51") << "4.4.90.51" << false << false;
+}
+
+void TestCommitmentDerivations::personnelExpense() {
+    QFETCH(QString, classification);
+    QFETCH(bool, commitment);
+    QFETCH(bool, remainder);
+    const QStringList parts = classification.split(u'.');
+    QCOMPARE(isPersonnelExpense(parts[0], parts[1], parts[3], CommitmentRecord::Commitment), commitment);
+    QCOMPARE(isPersonnelExpense(parts[0], parts[1], parts[3], CommitmentRecord::Remainder), remainder);
+}
+
+void TestCommitmentDerivations::commitmentType_data() {
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("commitment");
+    QTest::addColumn<QString>("remainder");
+    QTest::newRow("ordinary") << "OR"
+                              << "1"
+                              << "1";
+    QTest::newRow("advance") << "AD"
+                             << "1"
+                             << "1";
+    QTest::newRow("carried out") << "EX"
+                                 << ""
+                                 << "1";
+    QTest::newRow("estimated") << "ES"
+                               << "2"
+                               << "2";
+    QTest::newRow("global") << "GL"
+                            << "3"
+                            << "3";
+    QTest::newRow("annual") << "DA"
+                            << "4"
+                            << "4";
+    QTest::newRow("unknown") << "ZZ"
+                             << ""
+                             << "";
+}
+
+void TestCommitmentDerivations::commitmentType() {
+    QFETCH(QString, type);
+    QFETCH(QString, commitment);
+    QFETCH(QString, remainder);
+    QCOMPARE(tcepi::exportrun::commitmentType(type, CommitmentRecord::Commitment), commitment);
+    QCOMPARE(tcepi::exportrun::commitmentType(type, CommitmentRecord::Remainder), remainder);
+}
+
+void TestCommitmentDerivations::history_data() {
+    const QString complement = QStringLiteral(" TEXTO COMPLEMENTAR DO EMPENHO DE DESPESA DA ENTIDADE");
+    QTest::addColumn<QString>("product");
+    QTest::addColumn<QString>("history");
+    QTest::newRow("twenty characters") << "AQUISICAO DE PAPEL A"
+                                       << "AQUISICAO DE PAPEL A" + complement;
+    QTest::newRow("empty") << ""
+                           << "NADA FOI INFORMADO NO HISTORICO DO EMPENHO DE DESPESA" + complement;
+    QTest::newRow("cleaned, on one line") << "Aquisição de \r\nmaterial de limpeza para as escolas municipais"
+                                          << "AQUISICAO DE MATERIAL DE LIMPEZA PARA AS ESCOLAS MUNICIPAIS";
+    QTest::newRow("at most 510 characters") << QString(600, u'A') << QString(510, u'A');
+}
+
+void TestCommitmentDerivations::history() {
+    QFETCH(QString, product);
+    QFETCH(QString, history);
+    QCOMPARE(commitmentHistory(product), history);
+}
+
+void TestCommitmentDerivations::withholdingType_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("type");
+    QTest::newRow("ISS") << "RETENÇÃO ISS"
+                         << "1";
+    QTest::newRow("ISSQN") << "ISSQN RETIDO NA FONTE"
+                           << "1";
+    QTest::newRow("IRRF") << "IRRF - SERVIDORES"
+                          << "2";
+    QTest::newRow("INSS FUNDEB") << "RETENÇÃO INSS FUNDEB"
+                                 << "7";
+    QTest::newRow("INSS health") << "inss saúde"
+                                 << "6";
+    QTest::newRow("INSS others") << "INSS DEMAIS SECRETARIAS"
+                                 << "10";
+    QTest::newRow("own scheme, education") << "PREVIDÊNCIA PRÓPRIA EDUCAÇÃO"
+                                           << "13";
+    QTest::newRow("loans") << "EMPRÉSTIMO CONSIGNADO"
+                           << "18";
+    QTest::newRow("alimony") << "PENSÃO ALIMENTÍCIA"
+                             << "19";
+    QTest::newRow("union dues") << "CONTRIBUIÇÃO SINDICAL"
+                                << "20";
+    QTest::newRow("absences") << "FALTAS NÃO JUSTIFICADAS"
+                              << "21";
+    QTest::newRow("unknown") << "SEGURO DE VIDA"
+                             << "5";
+}
+
+void TestCommitmentDerivations::withholdingType() {
+    QFETCH(QString, name);
+    QFETCH(QString, type);
+    QCOMPARE(tcepi::exportrun::withholdingType(name), type);
+}
+
+void TestCommitmentDerivations::documentPunctuation() {
+    QCOMPARE(withoutDocumentPunctuation(QStringLiteral("06.553.812/0001-40")),
+             QStringLiteral("06553812000140"));
+    QCOMPARE(withoutDocumentPunctuation(QStringLiteral("529,982 247")), QStringLiteral("529982 247"));
+}
+
+QTEST_GUILESS_MAIN(TestCommitmentDerivations)
+#include "test_commitment_derivations.moc"
