@@ -14,6 +14,10 @@ private Q_SLOTS:
     void licitationProcess();
     void personnelExpense_data();
     void personnelExpense();
+    void creditor_data();
+    void creditor();
+    void subElement_data();
+    void subElement();
     void commitmentType_data();
     void commitmentType();
     void history_data();
@@ -98,6 +102,85 @@ void TestCommitmentDerivations::personnelExpense() {
     const QStringList parts = classification.split(u'.');
     QCOMPARE(isPersonnelExpense(parts[0], parts[1], parts[3], CommitmentRecord::Commitment), commitment);
     QCOMPARE(isPersonnelExpense(parts[0], parts[1], parts[3], CommitmentRecord::Remainder), remainder);
+}
+
+void TestCommitmentDerivations::creditor_data() {
+    QTest::addColumn<bool>("personnel");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<bool>("missing");
+    QTest::newRow("payroll: zeros whatever the supplier") << true << "01"
+                                                          << "529.982.247-25"
+                                                          << "00000000000000" << false;
+    QTest::newRow("person") << false << "01"
+                            << "529.982.247-25"
+                            << "52998224725" << false;
+    QTest::newRow("company") << false << "02"
+                             << "06.553.812/0001-40"
+                             << "06553812000140" << false;
+    QTest::newRow("other type: zeros") << false << "03"
+                                       << "06.553.812/0001-40"
+                                       << "00000000000000" << false;
+    QTest::newRow("no document") << false << "02"
+                                 << ""
+                                 << "" << true;
+}
+
+void TestCommitmentDerivations::creditor() {
+    QFETCH(bool, personnel);
+    QFETCH(QString, type);
+    QFETCH(QString, document);
+    QFETCH(QString, sent);
+    QFETCH(bool, missing);
+    const CreditorDocument creditor = creditorDocument(personnel, type, document);
+    QCOMPARE(creditor.document, sent);
+    QCOMPARE(creditor.missing, missing);
+}
+
+void TestCommitmentDerivations::subElement_data() {
+    QTest::addColumn<QString>("courtCode");
+    QTest::addColumn<QString>("own");
+    QTest::addColumn<QString>("element");
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<bool>("known");
+    QTest::newRow("the court's code 001") << "3.3.90.39.001"
+                                          << "05"
+                                          << "39"
+                                          << "01" << true;
+    QTest::newRow("the court's code 010") << "3.3.90.39.010"
+                                          << "05"
+                                          << "39"
+                                          << "10" << true;
+    QTest::newRow("own, in the catalogue") << ""
+                                           << "01"
+                                           << "30"
+                                           << "01" << true;
+    QTest::newRow("own, unknown: 99") << ""
+                                      << "77"
+                                      << "30"
+                                      << "99" << true;
+    QTest::newRow("own, unknown, no 99") << "3.3.90.47"
+                                         << "77"
+                                         << "47"
+                                         << "77" << false;
+}
+
+void TestCommitmentDerivations::subElement() {
+    QFETCH(QString, courtCode);
+    QFETCH(QString, own);
+    QFETCH(QString, element);
+    QFETCH(QString, sent);
+    QFETCH(bool, known);
+    SubElementCatalogue catalogue;
+    catalogue.add(QStringLiteral("30"), QStringLiteral("001"));
+    catalogue.add(QStringLiteral("30"), QStringLiteral("099"));
+    catalogue.add(QStringLiteral("47"), QStringLiteral("001"));
+    const SubElement found = subElementOf(courtCode, own, element, &catalogue);
+    QCOMPARE(found.code, sent);
+    QCOMPARE(found.known, known);
+    // Without the catalogue nothing is checked.
+    QVERIFY(subElementOf(courtCode, own, element, nullptr).known);
 }
 
 void TestCommitmentDerivations::commitmentType_data() {

@@ -3,6 +3,7 @@
 #include "export/format/Formatting.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 
 namespace tcepi::exportrun {
@@ -90,6 +91,50 @@ bool isPersonnelExpense(const QString& category, const QString& group, const QSt
     }
     return group == QLatin1String("3") && (element == QLatin1String("18") || element == QLatin1String("46") ||
                                            element == QLatin1String("48"));
+}
+
+CreditorDocument creditorDocument(bool personnelExpense, const QString& supplierType,
+                                  const QString& document) {
+    const QString zeros(14, u'0');
+    if (personnelExpense)
+        return {zeros, false};
+    const bool missing = document.trimmed().isEmpty();
+    if (supplierType == QLatin1String("01") || supplierType == QLatin1String("02"))
+        return {format::digitsOnly(document).trimmed(), missing};
+    return {zeros, missing};
+}
+
+namespace {
+
+// A code's number ("001" and "01" are both 1); -1 for a text that is no number.
+int codeNumber(const QString& code) {
+    bool ok = false;
+    const int number = code.trimmed().toInt(&ok);
+    return ok ? number : -1;
+}
+
+} // namespace
+
+void SubElementCatalogue::add(const QString& element, const QString& subElement) {
+    m_pairs.insert({codeNumber(element), codeNumber(subElement)});
+}
+
+bool SubElementCatalogue::contains(const QString& element, const QString& subElement) const {
+    return m_pairs.contains({codeNumber(element), codeNumber(subElement)});
+}
+
+SubElement subElementOf(const QString& courtExpenseCode, const QString& ownSubElement, const QString& element,
+                        const SubElementCatalogue* catalogue) {
+    // The court's code is masked "0.0.00.00.000": its sub-element is the part after the fourth point.
+    const QStringList parts = courtExpenseCode.trimmed().split(u'.');
+    const QString courtPart = parts.size() >= 5 ? parts[4].trimmed() : QString();
+    if (!courtPart.isEmpty())
+        return {courtPart.right(2), true};
+    if (!catalogue || catalogue->contains(element, ownSubElement))
+        return {ownSubElement, true};
+    if (catalogue->contains(element, QStringLiteral("99")))
+        return {QStringLiteral("99"), true};
+    return {ownSubElement, false};
 }
 
 QString commitmentType(const QString& type, CommitmentRecord record) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPair>
+#include <QSet>
 #include <QString>
 
 // The values the commitments file derives from a commitment's own columns, shared by its two
@@ -34,6 +36,39 @@ LicitationProcess licitationProcessSent(const QString& process, int modality, co
 // A personnel expense (payroll and its charges) is sent without the creditor's document.
 bool isPersonnelExpense(const QString& category, const QString& group, const QString& element,
                         CommitmentRecord record);
+
+// The creditor's document as the record sends it: fourteen zeros for a personnel expense and for
+// a supplier that is neither a person ("01") nor a company ("02"), else the digits of its document.
+// `missing` when a commitment that is no personnel expense names a supplier without a document.
+struct CreditorDocument {
+    QString document;
+    bool missing = false;
+};
+CreditorDocument creditorDocument(bool personnelExpense, const QString& supplierType,
+                                  const QString& document);
+
+// The court's sub-elements of each expense element (TCEPI_SUBELEMDESP_2019.XML), compared by
+// number: the catalogue writes them with three digits ("001"), the records with two ("01").
+class SubElementCatalogue {
+public:
+    void add(const QString& element, const QString& subElement);
+    bool contains(const QString& element, const QString& subElement) const;
+
+private:
+    QSet<QPair<int, int>> m_pairs;
+};
+
+// The sub-element a record sends, and whether the court knows it.
+struct SubElement {
+    QString code;
+    bool known = true;
+};
+// From the court's expense code of the commitment (TABCATEC.COD_TCE, "3.3.90.39.001": the last two
+// digits of its sub-element part), else from the commitment's own (DESPES.DESDOBRO), checked
+// against the catalogue when there is one: a sub-element the court does not know becomes "99"
+// where the element has that one, and is reported otherwise.
+SubElement subElementOf(const QString& courtExpenseCode, const QString& ownSubElement, const QString& element,
+                        const SubElementCatalogue* catalogue);
 
 // The court's commitment type of DESPES.TPEM: "1" ordinary, "2" estimated, "3" global, "4"
 // advance; empty for a type the court does not know.
