@@ -73,7 +73,7 @@ void PerEntryLedgerLines::visitLines(const Visitor& visit) {
             names.append(column.name);
         const LineLayout layout = LineLayout::fromNames(names);
         while (rows.next())
-            visit(code, EntryLine(rows.currentRow(), layout));
+            visit(code, kind, EntryLine(rows.currentRow(), layout));
     }
 }
 

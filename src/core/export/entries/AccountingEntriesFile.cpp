@@ -135,8 +135,7 @@ void AccountingEntriesFile::write() {
     StreamingXmlWriter writer(m_context.monthFolder() + BaseName + QStringLiteral(".xml"));
     writeOpening(writer, m_context);
     CurrentAccountSections sections(m_context, m_journal, items, writer, lookups);
-    QString code;
-    int kind = 0;
+    int captionKind = 0;
     AccountingEntry entry;
     while (lines->nextEntry(entry)) {
         const QString number = QString::number(entry.number);
@@ -147,10 +146,9 @@ void AccountingEntriesFile::write() {
         element(writer, u"lan:tipoMoviContabil", digitsOnly(entry.movement));
         element(writer, u"lan:historicoRegiContabil", completeHistory(histories.of(entry.number), 50));
         element(writer, u"lan:codigoUnidOrcamentaria", formatCode(entry.budgetUnit, 6));
-        lines->visitLines([&](const QString& lineCode, const EntryLine& line) {
-            if (lineCode != code) {
-                code = lineCode;
-                kind = sectionKindOfCode(code);
+        lines->visitLines([&](const QString& code, int kind, const EntryLine& line) {
+            if (kind != captionKind) {
+                captionKind = kind;
                 m_journal.setCaption(CurrentAccountSections::title(kind));
             }
             sections.writeLine(kind, number, code, line);

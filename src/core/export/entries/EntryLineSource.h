@@ -20,7 +20,8 @@ struct AccountingEntry {
 // Where the accounting-entries file finds the month's entries and their lines.
 class EntryLineSource {
 public:
-    using Visitor = std::function<void(const QString& code, const EntryLine& line)>;
+    // `kind` is the section kind of the code (sectionKindOfCode), never 0.
+    using Visitor = std::function<void(const QString& code, int kind, const EntryLine& line)>;
 
     virtual ~EntryLineSource() = default;
 

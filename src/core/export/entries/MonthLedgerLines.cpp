@@ -267,7 +267,7 @@ void MonthLedgerLines::visitLines(const Visitor& visit) {
             kind = sectionKindOfCode(code);
         }
         if (kind != 0)
-            visit(code, EntryLine(row, m_columns.layout(kind)));
+            visit(code, kind, EntryLine(row, m_columns.layout(kind)));
     }
 }
 

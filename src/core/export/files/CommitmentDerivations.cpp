@@ -82,12 +82,12 @@ bool isPersonnelExpense(const QString& category, const QString& group, const QSt
     if (category != QLatin1String("3"))
         return false;
     if (group == QLatin1String("1")) {
-        QStringList payroll = {QStringLiteral("01"), QStringLiteral("03"), QStringLiteral("04"),
-                               QStringLiteral("05"), QStringLiteral("10"), QStringLiteral("11"),
-                               QStringLiteral("16"), QStringLiteral("92")};
-        if (record == CommitmentRecord::Remainder)
-            payroll.append(QStringLiteral("13"));
-        return payroll.contains(element);
+        static const QStringList payroll = {QStringLiteral("01"), QStringLiteral("03"), QStringLiteral("04"),
+                                            QStringLiteral("05"), QStringLiteral("10"), QStringLiteral("11"),
+                                            QStringLiteral("16"), QStringLiteral("92")};
+        // A remainder's employer contributions (13) count as payroll too.
+        return payroll.contains(element) ||
+               (record == CommitmentRecord::Remainder && element == QLatin1String("13"));
     }
     return group == QLatin1String("3") && (element == QLatin1String("18") || element == QLatin1String("46") ||
                                            element == QLatin1String("48"));
