@@ -234,12 +234,17 @@ void TestExportCommand::januaryErrorListHoldsTheDeliberateProblems() {
         found.append(errors.text(row, QStringLiteral("SEQ")) + QLatin1Char(' ') +
                      errors.text(row, QStringLiteral("ERRO")));
     found.sort();
-    QCOMPARE(found, QStringList({"10 CPF/CNPJ DO FORNECEDOR INVALIDO", "10 CPF/CNPJ DO FORNECEDOR INVALIDO",
-                                 "10 FORNECEDOR EM DUPLICIDADE",
-                                 "10 NOME DO FORNECEDOR INVALIDO, DEVE TER NO MINIMO 10 CARACTERES",
-                                 "11 TIPO INVÁLIDO OU NÃO INFORMADO",
-                                 "21 INFICADOR DE SUPERAVITE FINANCEIRO INESISTENTE, Nº SAGRES = 513",
-                                 "5 CLASSIF. PI NÃO INFORMADA", "7 CLASSIF. PI NÃO INFORMADA"}));
+    QCOMPARE(
+        found,
+        QStringList({"10 CPF/CNPJ DO FORNECEDOR INVALIDO", "10 CPF/CNPJ DO FORNECEDOR INVALIDO",
+                     "10 FORNECEDOR EM DUPLICIDADE",
+                     "10 NOME DO FORNECEDOR INVALIDO, DEVE TER NO MINIMO 10 CARACTERES",
+                     "11 TIPO INVÁLIDO OU NÃO INFORMADO", "15 CPF/CNPJ DO CREDOR INVALIDO",
+                     "15 SUBELEMENTO INFORMADO NO EMPENHO - [3.3.90.47 (77) ] NA ENTIDADE  1 NÃO É "
+                     "VÁLIDO",
+                     "15 UNIDADE ORÇ. SEM ORDENADOR DE DESPESA", "18 UNIDADE ORÇ. SEM ORDENADOR DE DESPESA",
+                     "21 INFICADOR DE SUPERAVITE FINANCEIRO INESISTENTE, Nº SAGRES = 513",
+                     "5 CLASSIF. PI NÃO INFORMADA", "7 CLASSIF. PI NÃO INFORMADA"}));
 }
 
 void TestExportCommand::laterMonth() {

@@ -5,6 +5,7 @@
 #include "db/Record.h"
 #include "db/Transaction.h"
 #include "export/entries/AccountingEntriesFile.h"
+#include "export/files/CommitmentsFile.h"
 #include "export/files/RegistriesFile.h"
 #include "export/format/Formatting.h"
 #include "export/format/Normalisers.h"
@@ -100,6 +101,9 @@ ExportResult ExportRun::run(const ExportRequest& request) {
         m_session.ui().inform(QStringLiteral("Gerando Arquivo"),
                               QStringLiteral("Operação Cancelada pelo Usuário!"), shell::MessageIcon::Error);
         ending = Ending::Cancelled;
+    } catch (const ExportStopped& stop) {
+        m_session.ui().inform(Attention, stop.message(), shell::MessageIcon::Error);
+        ending = Ending::StoppedByData;
     } catch (...) {
         result.failure = std::current_exception();
         ending = Ending::Failed;
@@ -328,7 +332,7 @@ void ExportRun::writeFiles(const ExportContext& context) {
     if (m_entryLines)
         entries.setLineSource(m_entryLines);
     entries.write();
-    // EmpenhoseRP.xml follows here once its generator is written.
+    CommitmentsFile(context, m_journal, m_session).write();
     if (m_developerMode)
         store::savePacketFile(m_journal.entryLog(), developerLogFolder() + EntryLogFile);
 }
@@ -364,6 +368,8 @@ ExportOutcome ExportRun::close(Ending ending) {
     switch (ending) {
     case Ending::Cancelled:
         return ExportOutcome::Cancelled;
+    case Ending::StoppedByData:
+        return ExportOutcome::Stopped;
     case Ending::Failed:
         return ExportOutcome::Failed;
     case Ending::Stopped:

@@ -38,7 +38,7 @@ public:
 // How a run ended.
 enum class ExportOutcome {
     NotAvailable,      // the year is beyond what this version exports
-    Stopped,           // a validation, a check or the user stopped it before the files
+    Stopped,           // a validation, a check or the user stopped it (or data the files cannot take)
     Cancelled,         // the user cancelled while the files were being written
     Failed,            // a database or file failure: see ExportResult::failure
     NothingToExport,   // it ran to the end and found nothing to write
@@ -82,7 +82,9 @@ public:
 
 private:
     enum class Flow { Continue, Stop };
-    enum class Ending { Completed, Stopped, Cancelled, Failed };
+    // StoppedByData: data the files cannot be written with, found while writing them; the user
+    // was told why, and the file being written was left out.
+    enum class Ending { Completed, Stopped, StoppedByData, Cancelled, Failed };
 
     Flow validate(const ExportRequest& request, const QString& year, qint64& entity);
     // The envelope's versions, the database's version and the run's entities.

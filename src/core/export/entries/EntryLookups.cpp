@@ -2,60 +2,26 @@
 
 #include "db/Connection.h"
 #include "export/format/Normalisers.h"
-#include "store/DataPacket.h"
-
-#include <QDir>
-#include <QFileInfo>
 
 namespace tcepi::exportrun {
 
-namespace {
-
-// Keys compare as the database compares texts: trailing blanks do not count.
-QString key(const QString& text) {
-    qsizetype end = text.size();
-    while (end > 0 && text[end - 1] == u' ')
-        --end;
-    return text.left(end);
-}
-
-} // namespace
-
-const QString EntryLookups::ResourceCatalogueFile = QStringLiteral("TCEPI_FONTE_RECURSO_2019.XML");
-
 EntryLookups::EntryLookups(db::Connection& connection, const QString& catalogueFolder)
-    : m_connection(connection) {
-    const QString catalogue = QDir(catalogueFolder).filePath(ResourceCatalogueFile);
-    if (QFileInfo::exists(catalogue)) {
-        const dataset::Table table = store::loadPacketFile(catalogue);
-        QHash<QString, ResourceSource> sources;
-        for (int row = 0; row < table.rowCount(); ++row) {
-            const QString code = key(table.text(row, QStringLiteral("CODIGO")));
-            // The first row of a code counts, as a look-up by the catalogue's key finds it.
-            if (!sources.contains(code))
-                sources.insert(
-                    code, {table.text(row, QStringLiteral("IOC")), table.text(row, QStringLiteral("ANO"))});
-        }
-        m_resources = std::move(sources);
-    }
+    : m_connection(connection), m_resources(ResourceCatalogue::load(catalogueFolder)) {
     db::ResultSet accounts = connection.query(QStringLiteral("SELECT CONTA, CLASSPI FROM DESCON"));
     while (accounts.next())
-        m_bankAccountTypes.insert(key(accounts.text(0)), accounts.text(1));
+        m_bankAccountTypes.insert(catalogueKey(accounts.text(0)), accounts.text(1));
 }
 
 const ResourceSource* EntryLookups::resourceSource(const QString& code) const {
-    if (!m_resources)
-        return nullptr;
-    const auto found = m_resources->constFind(key(code));
-    return found == m_resources->constEnd() ? nullptr : &*found;
+    return m_resources ? m_resources->find(code) : nullptr;
 }
 
 QString EntryLookups::bankAccountType(const QString& account) const {
-    return m_bankAccountTypes.value(key(account));
+    return m_bankAccountTypes.value(catalogueKey(account));
 }
 
 QString EntryLookups::resourceOfBankAccount(const QString& courtAccount) {
-    const QString account = key(courtAccount);
+    const QString account = catalogueKey(courtAccount);
     const auto known = m_bankAccountResources.constFind(account);
     if (known != m_bankAccountResources.constEnd())
         return *known;

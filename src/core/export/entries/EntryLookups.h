@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dataset/Table.h"
+#include "export/files/CourtCatalogues.h"
 
 #include <QHash>
 #include <QString>
@@ -12,12 +13,6 @@ class Connection;
 
 namespace tcepi::exportrun {
 
-// A resource source of the court's catalogue: its IOC mark and its year.
-struct ResourceSource {
-    QString ioc;
-    QString year;
-};
-
 // What the sections look up beside a line: the court's resource catalogue, the court type of
 // the suite's bank accounts, a bank account's resource and the court's revenue codes. Each is
 // loaded once per export, or once per key on first use, never once per line.
@@ -25,9 +20,6 @@ class EntryLookups {
 public:
     // The resource catalogue is read from `catalogueFolder` when its file is there.
     EntryLookups(db::Connection& connection, const QString& catalogueFolder);
-
-    // The catalogue's file name, as the court's update installs it.
-    static const QString ResourceCatalogueFile;
 
     bool hasResourceCatalogue() const { return m_resources.has_value(); }
     // The catalogue's source of a code ("001"); null when the catalogue lacks it or is absent.
@@ -46,7 +38,7 @@ public:
 
 private:
     db::Connection& m_connection;
-    std::optional<QHash<QString, ResourceSource>> m_resources;
+    std::optional<ResourceCatalogue> m_resources;
     QHash<QString, QString> m_bankAccountTypes;
     QHash<QString, QString> m_bankAccountResources;
     std::optional<dataset::Table> m_revenueAccounts;

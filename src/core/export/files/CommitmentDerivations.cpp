@@ -199,4 +199,43 @@ QString withoutDocumentPunctuation(const QString& document) {
     return result;
 }
 
+bool isCarriedOverObligation(const QString& formerCategory, const QString& creditedAccount) {
+    // Positions as the category is written: "3.1.90.11.01" has its group at 3, its modality at 5-6
+    // and its element at 8-9.
+    const QString group = formerCategory.mid(2, 1);
+    const QString modality = formerCategory.mid(4, 2);
+    const QString element = formerCategory.mid(7, 2);
+    const bool payrollPayable =
+        modality != QLatin1String("71") && group == QLatin1String("1") &&
+        (creditedAccount == QLatin1String("211110103") || creditedAccount == QLatin1String("211110102"));
+    static const QStringList debtElements = {QStringLiteral("21"), QStringLiteral("22"), QStringLiteral("71"),
+                                             QStringLiteral("91")};
+    return payrollPayable || debtElements.contains(element);
+}
+
+QString carriedOverRemainderKind(const QString& processedFicha, int commitmentYear, bool obligation,
+                                 const db::Decimal& notLiquidated) {
+    if (processedFicha == QLatin1String("S"))
+        return remainder::Processed;
+    if (processedFicha != QLatin1String("N") || notLiquidated.isZero())
+        return {};
+    // Obligations are told apart from 2013 on; a commitment of that year is sent once, as one.
+    return obligation && commitmentYear >= 2013 ? remainder::Obligation : remainder::NotProcessed;
+}
+
+QList<InscribedRemainder> inscribedRemainders(const ClosingBalance& balance) {
+    QList<InscribedRemainder> inscribed;
+    const bool budgetFicha = balance.extraBudget == QLatin1String("N");
+    const bool remaindersFicha = balance.fichaAccount.startsWith(QLatin1String("3211"));
+    const bool budgetCommitment = balance.typeSet && balance.type != QLatin1String("EX");
+    if (balance.processed > db::Decimal() && balance.liquidatedInYear &&
+        (((budgetFicha || remaindersFicha) && budgetCommitment) || remaindersFicha))
+        inscribed.append({remainder::Processed, balance.processed});
+    if (balance.notProcessed > db::Decimal() && budgetFicha)
+        inscribed.append(
+            {balance.debitedAccount.startsWith(u'2') ? remainder::Obligation : remainder::NotProcessed,
+             balance.notProcessed});
+    return inscribed;
+}
+
 } // namespace tcepi::exportrun

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "db/Decimal.h"
+
+#include <QList>
 #include <QPair>
 #include <QSet>
 #include <QString>
@@ -85,5 +88,47 @@ QString withholdingType(const QString& revenueName);
 
 // A CPF or CNPJ without its punctuation ("-", ".", "/", ","); everything else stays.
 QString withoutDocumentPunctuation(const QString& document);
+
+// The court's kinds of remainder to pay (tipoRestPagar).
+namespace remainder {
+inline const QString Processed = QStringLiteral("1");    // liquidated, not yet paid
+inline const QString NotProcessed = QStringLiteral("2"); // committed, not yet liquidated
+inline const QString Obligation = QStringLiteral("3");   // not processed, but an obligation already
+} // namespace remainder
+
+// Whether a commitment carried over from an earlier year is an obligation already (payroll and
+// its charges credited to the salaries or charges payable, or the debt service), from its former
+// economic category (DESPES.CATEC_ANT, "3.1.90.11.01") and the account credited when it was
+// committed (DESPES.BALCO_CREDITO).
+bool isCarriedOverObligation(const QString& formerCategory, const QString& creditedAccount);
+
+// The kind a commitment of an earlier year is carried over with in January: "1" when its ficha
+// carries processed remainders (DESDIS.RPROC "S"); otherwise, for the part not liquidated in
+// earlier years, "3" for an obligation committed from 2013 on and "2" for anything else; empty
+// when nothing is left to send (RPROC neither, or nothing left unliquidated).
+QString carriedOverRemainderKind(const QString& processedFicha, int commitmentYear, bool obligation,
+                                 const db::Decimal& notLiquidated);
+
+// What one commitment still owes at the closing of the year (CALCULA_APAGAR on the 31st of
+// December), with what decides the kinds it is inscribed with.
+struct ClosingBalance {
+    db::Decimal processed;    // liquidated, not paid
+    db::Decimal notProcessed; // not liquidated
+    QString extraBudget;      // DESDIS.EXTRA of its ficha: "N" for a budget ficha
+    QString fichaAccount;     // DESDIS.BALCO: "3211..." for a ficha of remainders
+    QString type;             // DESPES.TPEM; null when not set
+    bool typeSet = true;
+    QString debitedAccount; // DESPES.BALCO_DEBITO
+    bool liquidatedInYear = false;
+};
+struct InscribedRemainder {
+    QString kind;
+    db::Decimal amount;
+};
+// The remainders a commitment is inscribed with at the closing, each once: the processed part
+// ("1") of a commitment liquidated during the year, of a budget ficha (not "EX") or a ficha of
+// remainders; the part not processed of a budget ficha, "3" when its debited account is a
+// liability ("2..."), else "2".
+QList<InscribedRemainder> inscribedRemainders(const ClosingBalance& balance);
 
 } // namespace tcepi::exportrun
