@@ -25,6 +25,12 @@ private Q_SLOTS:
     void withholdingType_data();
     void withholdingType();
     void documentPunctuation();
+    void carriedOverObligation_data();
+    void carriedOverObligation();
+    void carriedOverKind_data();
+    void carriedOverKind();
+    void inscribedAtTheClosing_data();
+    void inscribedAtTheClosing();
 };
 
 // What the record's naProcLicitatorio holds: gen:numero and gen:ano, for a licitation text and
@@ -276,6 +282,138 @@ void TestCommitmentDerivations::documentPunctuation() {
     QCOMPARE(withoutDocumentPunctuation(QStringLiteral("06.553.812/0001-40")),
              QStringLiteral("06553812000140"));
     QCOMPARE(withoutDocumentPunctuation(QStringLiteral("529,982 247")), QStringLiteral("529982 247"));
+}
+
+void TestCommitmentDerivations::carriedOverObligation_data() {
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QString>("credited");
+    QTest::addColumn<bool>("obligation");
+    QTest::newRow("salaries payable") << "3.1.90.11.01"
+                                      << "211110102" << true;
+    QTest::newRow("charges payable") << "3.1.91.13.01"
+                                     << "211110103" << true;
+    QTest::newRow("payroll credited elsewhere") << "3.1.90.11.01"
+                                                << "213110100" << false;
+    QTest::newRow("payroll of a consortium (71)") << "3.1.71.11.01"
+                                                  << "211110102" << false;
+    QTest::newRow("debt interest") << "3.2.90.21.00"
+                                   << "" << true;
+    QTest::newRow("amortization") << "4.6.90.71.00"
+                                  << "" << true;
+    QTest::newRow("services") << "3.3.90.39.01"
+                              << "211110102" << false;
+    QTest::newRow("no category") << ""
+                                 << "211110102" << false;
+}
+
+void TestCommitmentDerivations::carriedOverObligation() {
+    QFETCH(QString, category);
+    QFETCH(QString, credited);
+    QFETCH(bool, obligation);
+    QCOMPARE(isCarriedOverObligation(category, credited), obligation);
+}
+
+void TestCommitmentDerivations::carriedOverKind_data() {
+    QTest::addColumn<QString>("rproc");
+    QTest::addColumn<int>("year");
+    QTest::addColumn<bool>("obligation");
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("processed ficha, whatever is left") << "S" << 2018 << false << "0.00"
+                                                       << "1";
+    QTest::newRow("not processed") << "N" << 2018 << false << "10.00"
+                                   << "2";
+    QTest::newRow("an obligation") << "N" << 2018 << true << "10.00"
+                                   << "3";
+    QTest::newRow("an obligation of 2013: once, as one") << "N" << 2013 << true << "10.00"
+                                                         << "3";
+    QTest::newRow("an obligation before 2013") << "N" << 2012 << true << "10.00"
+                                               << "2";
+    QTest::newRow("nothing left") << "N" << 2018 << false << "0.00"
+                                  << "";
+    QTest::newRow("liquidated beyond its amount") << "N" << 2018 << false << "-5.00"
+                                                  << "2";
+    QTest::newRow("a ficha of neither kind") << "" << 2018 << false << "10.00"
+                                             << "";
+}
+
+void TestCommitmentDerivations::carriedOverKind() {
+    QFETCH(QString, rproc);
+    QFETCH(int, year);
+    QFETCH(bool, obligation);
+    QFETCH(QString, left);
+    QFETCH(QString, kind);
+    QCOMPARE(carriedOverRemainderKind(rproc, year, obligation, tcepi::db::Decimal::fromString(left)), kind);
+}
+
+void TestCommitmentDerivations::inscribedAtTheClosing_data() {
+    QTest::addColumn<QString>("processed");
+    QTest::addColumn<QString>("notProcessed");
+    QTest::addColumn<QString>("extra");
+    QTest::addColumn<QString>("ficha");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("debited");
+    QTest::addColumn<bool>("liquidated");
+    QTest::addColumn<QStringList>("inscribed");
+    QTest::newRow("both parts") << "60.00"
+                                << "40.00"
+                                << "N"
+                                << "622110000"
+                                << "OR"
+                                << "332110100" << true << QStringList({"1 60.00", "2 40.00"});
+    QTest::newRow("a liability debited: obligation") << "0.00"
+                                                     << "40.00"
+                                                     << "N"
+                                                     << "622110000"
+                                                     << "OR"
+                                                     << "211110102" << false << QStringList({"3 40.00"});
+    QTest::newRow("processed, not liquidated this year") << "60.00"
+                                                         << "0.00"
+                                                         << "N"
+                                                         << "622110000"
+                                                         << "OR"
+                                                         << "" << false << QStringList();
+    QTest::newRow("extra-budget commitment") << "60.00"
+                                             << "40.00"
+                                             << "S"
+                                             << "622110000"
+                                             << "EX"
+                                             << "" << true << QStringList();
+    QTest::newRow("ficha of remainders, extra type") << "60.00"
+                                                     << "0.00"
+                                                     << "S"
+                                                     << "321100000"
+                                                     << "EX"
+                                                     << "" << true << QStringList({"1 60.00"});
+    QTest::newRow("budget ficha, extra type") << "60.00"
+                                              << "0.00"
+                                              << "N"
+                                              << "622110000"
+                                              << "EX"
+                                              << "" << true << QStringList();
+}
+
+void TestCommitmentDerivations::inscribedAtTheClosing() {
+    QFETCH(QString, processed);
+    QFETCH(QString, notProcessed);
+    QFETCH(QString, extra);
+    QFETCH(QString, ficha);
+    QFETCH(QString, type);
+    QFETCH(QString, debited);
+    QFETCH(bool, liquidated);
+    QFETCH(QStringList, inscribed);
+    ClosingBalance balance;
+    balance.processed = tcepi::db::Decimal::fromString(processed);
+    balance.notProcessed = tcepi::db::Decimal::fromString(notProcessed);
+    balance.extraBudget = extra;
+    balance.fichaAccount = ficha;
+    balance.type = type;
+    balance.debitedAccount = debited;
+    balance.liquidatedInYear = liquidated;
+    QStringList found;
+    for (const InscribedRemainder& remainder : inscribedRemainders(balance))
+        found.append(remainder.kind + QLatin1Char(' ') + remainder.amount.toString(2));
+    QCOMPARE(found, inscribed);
 }
 
 QTEST_GUILESS_MAIN(TestCommitmentDerivations)
