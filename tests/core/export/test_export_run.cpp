@@ -95,6 +95,7 @@ private Q_SLOTS:
     void cancelBeforeTheFilesEndsTheRun();
     void cancelDuringTheFilesGoesThroughTheClosingStep();
     void fileFailureIsNoSuccess();
+    void overlappingOfficersStopTheRun();
     void listOfARunThatNeverFinishedSaysSo();
 };
 
@@ -501,6 +502,46 @@ void TestExportRun::fileFailureIsNoSuccess() {
     QCOMPARE(store::loadPacketFile(result.errorListPath).rowCount(), result.errors.rowCount());
     QVERIFY2(f.ui.texts().isEmpty(), qPrintable(f.ui.texts().join('\n')));
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, std::rethrow_exception(result.failure));
+}
+
+void TestExportRun::overlappingOfficersStopTheRun() {
+    Fixture f;
+    // A commitment of February in unit 02001, whose two officers' terms both contain its date.
+    f.execute(
+        QStringLiteral("INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, EXTRA) VALUES (1, 1, '02001', 'N')"));
+    f.execute(QStringLiteral("INSERT INTO DESFOR (CODIF, NOME, CODTIP, INSMF) VALUES (1, 'FORNECEDOR LTDA', "
+                             "'02', '11.222.333/0001-81')"));
+    f.execute(QStringLiteral("INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO) VALUES ('100', '001')"));
+    f.execute(QStringLiteral("INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, TPEM, VINGRUPO, "
+                             "VINCODIGO) VALUES (1, '1', 1, 1, '2019-02-11', 10, 'OR', '100', '001')"));
+    f.execute(
+        QStringLiteral("INSERT INTO TCEPI_AGENTEPOLITICO (CODIGO, CPF, NOME) VALUES (1, '328.045.453-00', "
+                       "'JOSE DA SILVA')"));
+    f.execute(
+        QStringLiteral("INSERT INTO TCEPI_AGENTEPOLITICO (CODIGO, CPF, NOME) VALUES (2, '111.444.777-35', "
+                       "'MARIA DE SOUSA')"));
+    f.execute(
+        QStringLiteral("INSERT INTO TCEPI_ORDENADOR (CODIGO_AG, UNIDADE, DTINI, DTFIM) VALUES (1, '02001', "
+                       "'2019-01-01', '2019-12-31')"));
+    f.execute(
+        QStringLiteral("INSERT INTO TCEPI_ORDENADOR (CODIGO_AG, UNIDADE, DTINI, DTFIM) VALUES (2, '02001', "
+                       "'2019-02-01', '2019-02-28')"));
+    const exportrun::ExportResult result = f.exportNow();
+    QCOMPARE(result.outcome, ExportOutcome::Stopped);
+    QVERIFY(!result.failure);
+    // The reason alone: no "nothing to export", no "generated".
+    QCOMPARE(
+        f.ui.texts(),
+        QStringList{QStringLiteral(
+            "A unidade orçamentária 02001 tem mais de um ordenador de despesa em 11/02/2019: MARIA DE SOUSA "
+            "(CPF 111.444.777-35, de 01/02/2019 a 28/02/2019) e JOSE DA SILVA (CPF 328.045.453-00, de "
+            "01/01/2019 a 31/12/2019).\nCorrija os períodos no Cadastro de Ordenador de Despesa e gere os "
+            "arquivos novamente.")});
+    QCOMPARE(f.ui.messages()[0].caption, QStringLiteral("Atenção"));
+    QCOMPARE(f.ui.messages()[0].icon, MessageIcon::Error);
+    QCOMPARE(result.status.last().element, QStringLiteral("Empenho"));
+    QCOMPARE(result.status.last().state, exportrun::StatusList::State::Interrupted);
+    QVERIFY(!QFile::exists(result.monthFolder + QStringLiteral("EmpenhoseRP.xml")));
 }
 
 void TestExportRun::listOfARunThatNeverFinishedSaysSo() {
