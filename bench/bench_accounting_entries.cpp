@@ -14,6 +14,15 @@
 //                         (five to six minutes a run on two cores): it runs once where the others run
 //                         five times, and its one run stands for its median.
 //
+// The commitments file (EmpenhoseRP.xml), on the same demo and in the same run:
+//
+//   BM_ReadMonthCommitments    its floor: every column of June's commitments with their fichas and
+//                              suppliers, and of June's withholdings, read once in no order.
+//   BM_WriteCommitmentsFile    EmpenhoseRP.xml of June written by its generator alone.
+//   BM_ReadClosingBalances     the closing's floor: every column of what the year leaves to pay
+//                              (the suite's CALCULA_APAGAR on the 31st of December), read once.
+//   BM_WriteClosingRemainders  EmpenhoseRP.xml of month 13: the remainders inscribed at the closing.
+//
 // Each repetition is one run (one iteration), timed by the wall clock; the table shows the mean,
 // median, spread and largest of the repetitions, and the ratios of the medians are printed at the
 // end. rss_growth_MiB is how much the peak resident memory grew during a run: the embedded
@@ -39,6 +48,7 @@
 #include "export/ExportJournal.h"
 #include "export/entries/AccountingEntriesFile.h"
 #include "export/entries/LedgerQueries.h"
+#include "export/files/CommitmentsFile.h"
 #include "shell/SuiteSession.h"
 
 #include <QCoreApplication>
@@ -61,6 +71,7 @@ namespace {
 
 constexpr int DemoScale = 50;
 constexpr int Month = 6;
+constexpr int ClosingMonth = 13;
 const QString Unit = QStringLiteral("117");
 constexpr qint64 CityHall = 1;
 // One run of the plain design takes five to six minutes at this scale: it runs once.
@@ -105,6 +116,14 @@ public:
     // The context with the files going to `monthFolder` (ending with the separator).
     exportrun::ExportContext context(const QString& monthFolder) const {
         exportrun::ExportContext::Values values = m_values;
+        values.monthFolder = monthFolder;
+        return exportrun::ExportContext(values);
+    }
+
+    // The same for another month of the year (the closing, 13).
+    exportrun::ExportContext context(int month, const QString& monthFolder) const {
+        exportrun::ExportContext::Values values = m_values;
+        values.period = *exportrun::ReferencePeriod::of(month, values.period.year());
         values.monthFolder = monthFolder;
         return exportrun::ExportContext(values);
     }
@@ -257,6 +276,77 @@ void writeEntriesFile(benchmark::State& state, MonthUnderTest& month, bool perEn
         state.counters["queries"] = queries;
 }
 
+// The commitments file's floor: every column of the month's commitments with their fichas and
+// suppliers, and of the month's withholdings, each read once in no order; at the closing, every
+// column of what the year leaves to pay (CALCULA_APAGAR on the 31st of December).
+void readMonthCommitments(benchmark::State& state, MonthUnderTest& month, int monthNumber) {
+    const exportrun::ExportContext context = month.context(monthNumber, QString());
+    const exportrun::ReferencePeriod& period = context.period();
+    QList<QPair<QString, QVariantList>> queries;
+    if (period.isClosingOrConsolidation()) {
+        queries.append({QStringLiteral("SELECT Z.* FROM CALCULA_APAGAR(?) Z"), {period.lastDay()}});
+    } else {
+        queries.append(
+            {QStringLiteral("SELECT A.*, B.*, C.* FROM DESPES A INNER JOIN DESDIS B ON B.FICHA = A.FICHA "
+                            "INNER JOIN DESFOR C ON C.CODIF = A.CODIF WHERE A.DATAE >= ? AND A.DATAE <= ?") +
+                 context.entityCondition(QStringLiteral("B.EMPRESA")),
+             {period.firstDay(), period.lastDay()}});
+        queries.append(
+            {QStringLiteral("SELECT A.* FROM RECEIT A WHERE A.DTLAN >= ? AND A.DTLAN <= ? AND A.PKEMP IS "
+                            "NOT NULL"),
+             {period.firstDay(), period.lastDay()}});
+    }
+    qint64 rows = 0;
+    long growthKiB = 0;
+    for (auto _ : state) {
+        growthKiB = std::max(growthKiB, bench::peakGrowthKiB(state, [&] {
+                                 rows = 0;
+                                 qint64 touched = 0;
+                                 for (const auto& [sql, parameters] : queries) {
+                                     db::Statement statement(month.session().yearDatabase(), sql);
+                                     statement.bindAll(parameters);
+                                     db::ResultSet result = statement.open();
+                                     const int columns = result.columnCount();
+                                     while (result.next()) {
+                                         ++rows;
+                                         for (int i = 0; i < columns; ++i)
+                                             touched += touch(result.value(i));
+                                     }
+                                 }
+                                 benchmark::DoNotOptimize(touched);
+                             }));
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["rss_growth_MiB"] = static_cast<double>(growthKiB) / 1024.0;
+}
+
+void writeCommitmentsFile(benchmark::State& state, MonthUnderTest& month, int monthNumber) {
+    QTemporaryDir dir;
+    const exportrun::ExportContext context = month.context(monthNumber, dir.path() + QLatin1Char('/'));
+    const QString fileName =
+        context.monthFolder() + exportrun::CommitmentsFile::BaseName + QStringLiteral(".xml");
+    const QString errorList = dir.filePath(QStringLiteral("LOG_ERROS.XML"));
+    std::optional<exportrun::ExportJournal> journal;
+    long growthKiB = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(fileName);
+        journal.emplace(month.ui(), errorList, false);
+        state.ResumeTiming();
+        growthKiB = std::max(growthKiB, bench::peakGrowthKiB(state, [&] {
+                                 exportrun::CommitmentsFile(context, *journal, month.session()).write();
+                             }));
+    }
+    if (!QFileInfo::exists(fileName)) {
+        state.SkipWithError("the month wrote no commitments file");
+        return;
+    }
+    for (const char* element : {"Empenho", "Retencao", "RestosApagar"})
+        state.counters[element] = recordsOf(*journal, QString::fromLatin1(element));
+    state.counters["file_MiB"] = static_cast<double>(QFileInfo(fileName).size()) / (1024.0 * 1024.0);
+    state.counters["rss_growth_MiB"] = static_cast<double>(growthKiB) / 1024.0;
+}
+
 // Each run is long enough on its own: one iteration per repetition, wall clock (the embedded
 // engine works in this process, but not only in the calling thread). The largest of the
 // repetitions is kept beside the median for the memory growth, which only the first run of a
@@ -321,12 +411,31 @@ int main(int argc, char** argv) {
             benchmark::RegisterBenchmark(
                 "BM_WritePerEntry", [&](benchmark::State& state) { writeEntriesFile(state, month, true); }),
             PerEntryRepetitions);
+        measured(benchmark::RegisterBenchmark(
+                     "BM_ReadMonthCommitments",
+                     [&](benchmark::State& state) { readMonthCommitments(state, month, Month); }),
+                 5);
+        measured(benchmark::RegisterBenchmark(
+                     "BM_WriteCommitmentsFile",
+                     [&](benchmark::State& state) { writeCommitmentsFile(state, month, Month); }),
+                 5);
+        measured(benchmark::RegisterBenchmark(
+                     "BM_ReadClosingBalances",
+                     [&](benchmark::State& state) { readMonthCommitments(state, month, ClosingMonth); }),
+                 3);
+        measured(benchmark::RegisterBenchmark(
+                     "BM_WriteClosingRemainders",
+                     [&](benchmark::State& state) { writeCommitmentsFile(state, month, ClosingMonth); }),
+                 3);
         MedianKeeper reporter(isatty(fileno(stdout)) ? benchmark::ConsoleReporter::OO_ColorTabular
                                                      : benchmark::ConsoleReporter::OO_Tabular);
         benchmark::RunSpecifiedBenchmarks(&reporter);
         std::printf("\nRatios of the medians (wall clock):\n");
         reporter.printRatio("file / floor", "BM_WriteEntriesFile", "BM_ReadMonthLines");
         reporter.printRatio("per entry / file", "BM_WritePerEntry", "BM_WriteEntriesFile");
+        reporter.printRatio("commitments file / floor", "BM_WriteCommitmentsFile", "BM_ReadMonthCommitments");
+        reporter.printRatio("closing remainders / balances", "BM_WriteClosingRemainders",
+                            "BM_ReadClosingBalances");
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         status = 1;

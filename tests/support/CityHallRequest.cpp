@@ -16,4 +16,22 @@ exportrun::ExportRequest cityHallRequest(int month, const QString& outputFolder)
     return request;
 }
 
+exportrun::ExportContext cityHallContext(int month, const QString& monthFolder) {
+    return exportrun::ExportContext({*exportrun::ReferencePeriod::of(month, 2019),
+                                     QStringLiteral("2019"),
+                                     1,
+                                     false,
+                                     {},
+                                     QStringLiteral("101"),
+                                     QStringLiteral("PREFEITURA MUNICIPAL"),
+                                     QStringLiteral("529.982.247-25"),
+                                     QStringLiteral("111.444.777-35"),
+                                     QStringLiteral("MARIA"),
+                                     monthFolder,
+                                     QStringLiteral("P"),
+                                     QStringLiteral("8.3"),
+                                     QStringLiteral("EV1"),
+                                     QStringLiteral("http://www.tce.pi.gov.br")});
+}
+
 } // namespace tcepi::test

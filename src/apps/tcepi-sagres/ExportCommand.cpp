@@ -104,7 +104,8 @@ int runExportCommand(const QStringList& arguments) {
                        "  0  arquivos gerados\n"
                        "  1  arquivos gerados, com erros nos dados (lista de erros)\n"
                        "  2  uso incorreto ou configuração inválida\n"
-                       "  3  interrompida por uma validação, uma verificação ou pelo usuário\n"
+                       "  3  interrompida por uma validação, uma verificação, dados que os arquivos não "
+                       "aceitam ou pelo usuário\n"
                        "  4  falha da base de dados ou de gravação de arquivo\n"
                        "  5  nenhum arquivo para ser exportado no mês\n"
                        "  6  exercício não disponível nesta versão do gerador"));

@@ -1,3 +1,5 @@
+#include "CityHallRequest.h"
+#include "JournalLines.h"
 #include "ScriptedInteraction.h"
 #include "TestInstallation.h"
 #include "XmlTreeReader.h"
@@ -256,33 +258,11 @@ TestCommitmentsFile::Written TestCommitmentsFile::exportMonth(int month) {
     const QString folder = m_output.filePath(QString::number(month)) + QLatin1Char('/');
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
-    ExportContext context({*exportrun::ReferencePeriod::of(month, 2019),
-                           QStringLiteral("2019"),
-                           1,
-                           false,
-                           {},
-                           QStringLiteral("101"),
-                           QStringLiteral("PREFEITURA MUNICIPAL"),
-                           QStringLiteral("529.982.247-25"),
-                           QStringLiteral("111.444.777-35"),
-                           QStringLiteral("MARIA"),
-                           folder,
-                           QStringLiteral("P"),
-                           QStringLiteral("8.3"),
-                           QStringLiteral("EV1"),
-                           QStringLiteral("http://www.tce.pi.gov.br")});
+    const ExportContext context = test::cityHallContext(month, folder);
     Written written;
     auto collect = [&] {
-        const dataset::Table& errors = journal.errors();
-        for (int row = 0; row < errors.rowCount(); ++row) {
-            QStringList fields;
-            for (const char* column : {"SEQ", "TIPO", "ID", "ERRO", "SOLUCAO"})
-                fields.append(errors.text(row, QString::fromLatin1(column)));
-            written.errors.append(fields.join(QLatin1Char('|')));
-        }
-        for (const exportrun::StatusList::Row& row : journal.status().rows())
-            written.status.append(row.element + QLatin1Char('|') + row.records + QLatin1Char('|') +
-                                  QString::number(static_cast<int>(row.state)));
+        written.errors = test::errorLines(journal);
+        written.status = test::statusLines(journal);
     };
     try {
         exportrun::CommitmentsFile(context, journal, session).write();
