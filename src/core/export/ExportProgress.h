@@ -1,5 +1,7 @@
 #pragma once
 
+#include "errors/MessageError.h"
+
 #include <QString>
 #include <stdexcept>
 
@@ -26,6 +28,13 @@ public:
 class ExportCancelled : public std::runtime_error {
 public:
     ExportCancelled() : std::runtime_error("export cancelled by the user") {}
+};
+
+// Data the files cannot be written with, found while writing them: the run stops and says why,
+// and the user mends the data before exporting again.
+class ExportStopped : public MessageError {
+public:
+    using MessageError::MessageError;
 };
 
 } // namespace tcepi::exportrun

@@ -45,6 +45,7 @@ private Q_SLOTS:
     void catalogueErrorsOfBothRecords();
     void missingCataloguesCheckNothing();
     void cancellationIsNoCommitment();
+    void commitmentsInUnitAndNumberOrderEachOnce();
     void officerMissing();
     void overlappingOfficersStopTheFile();
     void withholdings();
@@ -594,6 +595,21 @@ void TestCommitmentsFile::cancellationIsNoCommitment() {
     QCOMPARE(value(sent.first(), "emp:valorEmpenho"), QStringLiteral("0000000001500.25"));
 }
 
+void TestCommitmentsFile::commitmentsInUnitAndNumberOrderEachOnce() {
+    // Numbers are texts: "11" comes before "2". Commitment 3 repeats commitment 2 in everything
+    // the record is made of (a row keyed twice): one record.
+    insert(QStringLiteral("DESPES"), with(commitment(1), {{QStringLiteral("FICHA"), 4}}));
+    insert(QStringLiteral("DESPES"), commitment(2));
+    insert(QStringLiteral("DESPES"), with(commitment(3), {{QStringLiteral("NEMPG"), QStringLiteral("2")}}));
+    insert(QStringLiteral("DESPES"), commitment(11));
+    const Written written = exportMonth(6);
+    QStringList found;
+    for (const XmlNode* record : records(written, "Empenho"))
+        found.append(value(record, "emp:codigoUnidOrcamentaria") + QLatin1Char('/') +
+                     value(record, "emp:numeroEmpenho"));
+    QCOMPARE(found, QStringList({"002001/0000011", "002001/0000002", "002009/0000001"}));
+}
+
 void TestCommitmentsFile::officerMissing() {
     insert(QStringLiteral("DESPES"), with(commitment(1), {{QStringLiteral("FICHA"), 4}}));
     insert(QStringLiteral("DESPES"),
@@ -655,8 +671,8 @@ void TestCommitmentsFile::withholdings() {
             fields.append(child.text);
         found.append(fields.join(QLatin1Char('|')));
     }
-    QCOMPARE(found, QStringList({"002001|2019|0000001|0000001|7|2|11222333000181|0000000000150.15",
-                                 "002001|2019|0000001|0000001|5|2|11222333000181|0000000000050.10"}));
+    QCOMPARE(found, QStringList({"002001|2019|0000001|0000001|5|2|11222333000181|0000000000050.10",
+                                 "002001|2019|0000001|0000001|7|2|11222333000181|0000000000150.15"}));
     QCOMPARE(records(written, "Retencao").first()->childNames(),
              QStringList({"emp:codigoUnidOrcamentaria", "emp:anoEmisEmpenho", "emp:numeroEmpenho",
                           "emp:numeroDocuLiquidacao", "emp:tipoRetencao", "emp:tipoOrigRetencao",

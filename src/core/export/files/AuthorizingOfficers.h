@@ -1,6 +1,6 @@
 #pragma once
 
-#include "errors/MessageError.h"
+#include "export/ExportProgress.h"
 
 #include <QDate>
 #include <QHash>
@@ -12,13 +12,6 @@ class Connection;
 }
 
 namespace tcepi::exportrun {
-
-// Data the court's files cannot be written with: the run stops and says why, and the user
-// mends the registry before exporting again.
-class ExportStopped : public MessageError {
-public:
-    using MessageError::MessageError;
-};
 
 // The authorizing officers of the budget units and their terms (TCEPI_ORDENADOR, with the CPF
 // and the name of the political agent each names), read once per export: the commitments file

@@ -10,7 +10,9 @@
 #include "shell/SuiteConfig.h"
 #include "shell/SuiteSession.h"
 
-#include <QHash>
+#include <algorithm>
+#include <future>
+#include <tuple>
 
 namespace tcepi::exportrun {
 
@@ -46,6 +48,17 @@ QString textOf(const QVector<QVariant>& row, int column) {
     return db::variantToText(row[column]);
 }
 
+// Whether two selected commitments make the same record: alike in every column read but the key.
+bool sameRecord(const CommitmentsFile::Selected& a, const CommitmentsFile::Selected& b) {
+    const auto columns = [](const CommitmentsFile::Selected& s) {
+        return std::tie(s.entity, s.unit, s.function, s.subFunction, s.programme, s.action, s.source,
+                        s.category, s.group, s.modality, s.element, s.ownSubElement, s.courtExpenseCode,
+                        s.licitation, s.process, s.number, s.type, s.product, s.application, s.document,
+                        s.supplierType, s.supplier, s.date, s.amount);
+    };
+    return columns(a) == columns(b);
+}
+
 } // namespace
 
 CommitmentsFile::CommitmentsFile(const ExportContext& context, ExportJournal& journal,
@@ -68,8 +81,15 @@ void CommitmentsFile::write() {
             m_officers = AuthorizingOfficers(m_session.yearDatabase());
         }
         if (month < ClosingMonth) {
+            // The withholdings are read on a connection of their own while the commitments are
+            // read and written.
+            std::future<QVector<Withholding>> withholdings =
+                std::async(std::launch::async, [this, params = m_session.yearDatabase().params()] {
+                    db::Connection connection(params);
+                    return readMonthWithholdings(connection, m_context);
+                });
             writeCommitments();
-            writeWithholdings();
+            writeWithholdings(withholdings.get());
         }
         if (month != ConsolidationMonth)
             writeRemainders();
@@ -174,32 +194,34 @@ void CommitmentsFile::writeCommitments() {
     // A row that cancels part of a commitment (PKEMPA set) is no commitment of its own: the court
     // learns of it from the ledger, and sent here it would repeat the commitment's number with
     // the cancelled amount as if committed again.
+    // The rows are put in order (unit, number) and told apart here: sorted by the engine, the wide
+    // rows (the history runs to a thousand characters) cost as much again as reading them.
     db::ResultSet result = m_session.yearDatabase().query(
         QStringLiteral(
-            "SELECT DISTINCT B.EMPRESA, B.CODLO AS UNIDADE, B.FUNCAO, B.SUBFUNCAO, B.PROGRAMA, B.PROJATIV, "
+            "SELECT A.PKEMP, B.EMPRESA, B.CODLO AS UNIDADE, B.FUNCAO, B.SUBFUNCAO, B.PROGRAMA, B.PROJATIV, "
             "B.FONGRUPO, A.CATEGORIA, A.GRUPO, A.MODALIDADE, A.ELEMENTO, A.DESDOBRO, A.LICIT, A.PROCLIC AS "
             "NUMLIC, A.NEMPG, A.TPEM, A.DATAE, A.VADEM, A.PRODU, A.VINGRUPO, T.COD_TCE AS DESDOBRO_TCE, "
             "C.INSMF, C.CODTIP, C.CODIF FROM DESPES A INNER JOIN DESDIS B ON B.FICHA = A.FICHA INNER JOIN "
             "DESFOR C ON C.CODIF = A.CODIF INNER JOIN VINCODIGO V ON V.VINGRUPO = A.VINGRUPO AND "
             "V.VINCODIGO = A.VINCODIGO LEFT JOIN TABCATEC T ON T.CATEC = A.CATEC WHERE (A.VADEM <> 0) AND "
             "(A.PKEMPA IS NULL) AND (B.EXTRA = 'N') AND (A.DATAE >= ? AND A.DATAE <= ?) ") +
-            m_context.entityCondition(QStringLiteral("B.EMPRESA")) +
-            QStringLiteral(" ORDER BY B.CODLO, A.NEMPG"),
+            m_context.entityCondition(QStringLiteral("B.EMPRESA")),
         {m_context.period().firstDay(), m_context.period().lastDay()});
     const Columns column(result);
-    const int entity = column("EMPRESA"), unit = column("UNIDADE"), function = column("FUNCAO"),
-              subFunction = column("SUBFUNCAO"), programme = column("PROGRAMA"), action = column("PROJATIV"),
-              source = column("FONGRUPO"), category = column("CATEGORIA"), group = column("GRUPO"),
-              modality = column("MODALIDADE"), element = column("ELEMENTO"), ownSub = column("DESDOBRO"),
-              licitation = column("LICIT"), process = column("NUMLIC"), number = column("NEMPG"),
-              type = column("TPEM"), date = column("DATAE"), amount = column("VADEM"),
-              product = column("PRODU"), application = column("VINGRUPO"), courtCode = column("DESDOBRO_TCE"),
-              document = column("INSMF"), supplierType = column("CODTIP"), supplier = column("CODIF");
-    const QVector<QVector<QVariant>> rows = result.fetchAll();
-    if (!section.beginRows(static_cast<int>(rows.size())))
-        return;
-    for (const QVector<QVariant>& values : rows) {
+    const int key = column("PKEMP"), entity = column("EMPRESA"), unit = column("UNIDADE"),
+              function = column("FUNCAO"), subFunction = column("SUBFUNCAO"), programme = column("PROGRAMA"),
+              action = column("PROJATIV"), source = column("FONGRUPO"), category = column("CATEGORIA"),
+              group = column("GRUPO"), modality = column("MODALIDADE"), element = column("ELEMENTO"),
+              ownSub = column("DESDOBRO"), licitation = column("LICIT"), process = column("NUMLIC"),
+              number = column("NEMPG"), type = column("TPEM"), date = column("DATAE"),
+              amount = column("VADEM"), product = column("PRODU"), application = column("VINGRUPO"),
+              courtCode = column("DESDOBRO_TCE"), document = column("INSMF"), supplierType = column("CODTIP"),
+              supplier = column("CODIF");
+    QVector<Selected> rows;
+    while (result.next()) {
+        const QVector<QVariant>& values = result.currentRow();
         Selected row;
+        row.key = values[key].toLongLong();
         row.entity = textOf(values, entity);
         row.unit = textOf(values, unit);
         row.function = textOf(values, function);
@@ -224,7 +246,36 @@ void CommitmentsFile::writeCommitments() {
         row.document = textOf(values, document);
         row.supplierType = textOf(values, supplierType);
         row.supplier = textOf(values, supplier);
-
+        rows.append(std::move(row));
+    }
+    std::sort(rows.begin(), rows.end(), [](const Selected& a, const Selected& b) {
+        if (const int byUnit = a.unit.compare(b.unit))
+            return byUnit < 0;
+        if (const int byNumber = a.number.compare(b.number))
+            return byNumber < 0;
+        return a.key < b.key;
+    });
+    // Two commitments alike in everything the record is made of are one record; they share a unit
+    // and a number, and so stand together now.
+    qsizetype kept = 0;
+    qsizetype sameNumberFrom = 0;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        Selected& row = rows[i];
+        if (kept > 0 && (rows[kept - 1].unit != row.unit || rows[kept - 1].number != row.number))
+            sameNumberFrom = kept;
+        bool repeated = false;
+        for (qsizetype j = sameNumberFrom; j < kept && !repeated; ++j)
+            repeated = sameRecord(rows[j], row);
+        if (!repeated) {
+            if (kept != i)
+                rows[kept] = std::move(row);
+            ++kept;
+        }
+    }
+    rows.resize(kept);
+    if (!section.beginRows(static_cast<int>(rows.size())))
+        return;
+    for (const Selected& row : std::as_const(rows)) {
         const CreditorDocument creditor = creditorDocument(
             isPersonnelExpense(row.category, row.group, row.element, CommitmentRecord::Commitment),
             row.supplierType, row.document);
@@ -245,66 +296,19 @@ void CommitmentsFile::writeCommitments() {
     section.finish();
 }
 
-void CommitmentsFile::writeWithholdings() {
+void CommitmentsFile::writeWithholdings(const QVector<Withholding>& withholdings) {
     Section section(m_journal, QStringLiteral("Retencao"), BaseName,
                     QStringLiteral("16. RETENCAO DE EMPENHOS"));
-    // The court's type comes from the revenue's name: the rows are summed by name here and by type
-    // below, where two names of one type meet.
-    db::ResultSet result = m_session.yearDatabase().query(
-        QStringLiteral(
-            "SELECT C.CODLO AS UNIDADE, B.NEMPG, EXTRACT(YEAR FROM B.DATAE) AS ANOEMPENHO, B.CODIF, "
-            "COALESCE(F.INSMF, DES.INSMF) AS CPFCNPJ, CASE WHEN CAST(VL.VADEM AS NUMERIC(14,2)) < 0 THEN "
-            "VL.NUMSUBA ELSE VL.NUMSUB END AS NUMLIQ, W.NOMRE, SUM(A.VAREC) AS VAREC FROM RECEIT A INNER "
-            "JOIN "
-            "DESPES B ON B.PKEMP = A.PKEMP INNER JOIN DESFOR E ON E.CODIF = B.CODIF INNER JOIN DESDIS C ON "
-            "C.FICHA = B.FICHA INNER JOIN RECDIS D ON D.FICHA = A.FICHA INNER JOIN RECTAB W ON W.CODRE = "
-            "D.CODRE INNER JOIN SUBORD O ON O.PKEMP = A.PKEMP AND O.NUMSUB = A.NUMSUB INNER JOIN ORDPAG P ON "
-            "P.ORDPG = O.ORDPG INNER JOIN DESFOR F ON F.CODIF = B.CODIF LEFT JOIN DESSUB Q ON Q.PKEMP = "
-            "O.PKEMP AND Q.NUMSUB = O.NUMSUB LEFT JOIN VIEWLIQ VL ON VL.PKEMP = Q.PKEMP AND VL.NUMSUB = "
-            "Q.NUMLIQ LEFT JOIN SUBORD OA ON OA.PKEMP = Q.PKEMP AND OA.NUMSUB = Q.NUMSUBA LEFT JOIN ORDPAG "
-            "PA "
-            "ON PA.ORDPG = OA.ORDPG LEFT JOIN DESFOR DES ON DES.CODIF = D.CODFOR WHERE (A.DTLAN >= ? AND "
-            "A.DTLAN <= ?)") +
-            m_context.entityCondition(QStringLiteral("C.EMPRESA")) +
-            QStringLiteral(
-                " AND A.VAREC > 0 AND C.EXTRA = 'N' GROUP BY 1, 2, 3, 4, 5, 6, 7 ORDER BY 1, 2, 3, "
-                "4, 5, 6, 7"),
-        {m_context.period().firstDay(), m_context.period().lastDay()});
-    struct Withholding {
-        QString unit, number, year, document, type, liquidation;
-        db::Decimal amount;
-    };
-    QVector<Withholding> withholdings;
-    QHash<QString, qsizetype> byKey;
-    while (result.next()) {
-        Withholding w{result.text(0),
-                      result.text(1),
-                      result.text(2),
-                      result.text(4),
-                      withholdingType(result.text(6)),
-                      result.text(5),
-                      result.decimal(QStringLiteral("VAREC"))};
-        // The key of the court's record: the supplier (CODIF) stays part of it, as it always was.
-        const QString key =
-            QStringList{w.unit, w.number, w.year, result.text(3), w.document, w.type, w.liquidation}.join(
-                QChar(0x1f));
-        const auto known = byKey.constFind(key);
-        if (known != byKey.constEnd()) {
-            withholdings[*known].amount = withholdings[*known].amount + w.amount;
-            continue;
-        }
-        byKey.insert(key, withholdings.size());
-        withholdings.append(std::move(w));
-    }
     if (!section.beginRows(static_cast<int>(withholdings.size())))
         return;
     for (const Withholding& w : std::as_const(withholdings)) {
         XmlElement element = m_stream->beginRecord(QStringLiteral("emp:Retencao"));
         element.text(QStringLiteral("codigoUnidOrcamentaria"), formatCode(w.unit, 6));
-        element.text(QStringLiteral("anoEmisEmpenho"), formatCode(w.year, 4));
+        element.text(QStringLiteral("anoEmisEmpenho"), formatCode(QString::number(w.year), 4));
         element.text(QStringLiteral("numeroEmpenho"),
                      formatCode(courtCommitmentNumber(w.number, m_context.commitmentNumberFormat()), 7));
-        element.text(QStringLiteral("numeroDocuLiquidacao"), formatCode(w.liquidation, 7));
+        element.text(QStringLiteral("numeroDocuLiquidacao"),
+                     formatCode(w.liquidationSet ? QString::number(w.liquidation) : QString(), 7));
         element.text(QStringLiteral("tipoRetencao"), w.type.trimmed());
         element.text(QStringLiteral("tipoOrigRetencao"), QStringLiteral("2"));
         element.text(QStringLiteral("cpfCnpjCredor"), courtDocument(withoutDocumentPunctuation(w.document)));

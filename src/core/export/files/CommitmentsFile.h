@@ -3,6 +3,7 @@
 #include "AuthorizingOfficers.h"
 #include "CommitmentDerivations.h"
 #include "CourtCatalogues.h"
+#include "MonthWithholdings.h"
 #include "XmlTree.h"
 #include "db/Decimal.h"
 
@@ -41,6 +42,7 @@ public:
 
     // One commitment as both of its records read it, whatever the query it came from.
     struct Selected {
+        qint64 key = 0; // DESPES.PKEMP
         QString entity; // EMPRESA
         QString unit;   // the budget unit of the record (DESDIS.CODLO, or the former one)
         QString function, subFunction, programme, action;
@@ -60,7 +62,7 @@ public:
 
 private:
     void writeCommitments();
-    void writeWithholdings();
+    void writeWithholdings(const QVector<Withholding>& withholdings);
     void writeRemainders();
     QVector<Selected> carriedOverRemainders();
     QVector<Selected> closingRemainders();

@@ -4,18 +4,13 @@
 #include "text/XmlCharacters.h"
 
 #include <QSaveFile>
+#include <cstring>
 #include <pugixml.hpp>
 #include <stdexcept>
 
 namespace tcepi::exportrun {
 
 namespace {
-
-QString prefixOf(const char* name) {
-    const QString qualified = QString::fromUtf8(name);
-    const qsizetype colon = qualified.indexOf(QLatin1Char(':'));
-    return colon < 0 ? QString() : qualified.left(colon);
-}
 
 pugi::xml_node node(void* p) {
     return pugi::xml_node(static_cast<pugi::xml_node_struct*>(p));
@@ -73,13 +68,14 @@ void XmlTree::save(const QString& path) const {
 
 XmlElement XmlElement::child(const QString& name) {
     pugi::xml_node parent = node(m_node);
-    QString qualified = name;
-    if (!name.contains(QLatin1Char(':'))) {
-        const QString prefix = prefixOf(parent.name());
-        if (!prefix.isEmpty())
-            qualified = prefix + QLatin1Char(':') + name;
+    // Worked out on the UTF-8 names, as the tree keeps them: every record has some twenty of these.
+    QByteArray qualified = name.toUtf8();
+    if (!qualified.contains(':')) {
+        const char* parentName = parent.name();
+        if (const char* colon = std::strchr(parentName, ':'))
+            qualified.prepend(parentName, colon - parentName + 1);
     }
-    return XmlElement(parent.append_child(qualified.toUtf8().constData()).internal_object());
+    return XmlElement(parent.append_child(qualified.constData()).internal_object());
 }
 
 XmlElement XmlElement::text(const QString& name, const QString& value) {
