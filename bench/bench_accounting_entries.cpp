@@ -34,9 +34,9 @@
 //   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release && ninja -C build bench_accounting_entries
 //   TCEPI_BENCH_DEMO=/tmp/tcepi-bench-demo-50 build/bench/bench_accounting_entries
 //
-// Add --benchmark_filter='ReadMonthLines|WriteEntriesFile' to leave the slow one out. The
-// library's "built as DEBUG" warning is about the distribution's Google Benchmark package, not
-// about this code.
+// Add --benchmark_filter='ReadMonthLines|WriteEntriesFile|Commitments|Closing' to leave the slow
+// one out. The library's "built as DEBUG" warning is about the distribution's Google Benchmark
+// package, not about this code.
 
 #include "PeakMemory.h"
 #include "PerEntryLedgerLines.h"
