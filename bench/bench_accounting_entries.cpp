@@ -189,6 +189,23 @@ qint64 touch(const QVariant& value) {
     return 1;
 }
 
+// Runs a query and touches every column of every row; counts the rows into `rows` and answers
+// the number of columns.
+int readEveryColumn(MonthUnderTest& month, const QString& sql, const QVariantList& parameters, qint64& rows) {
+    db::Statement statement(month.session().yearDatabase(), sql);
+    statement.bindAll(parameters);
+    db::ResultSet result = statement.open();
+    const int columns = result.columnCount();
+    qint64 touched = 0;
+    while (result.next()) {
+        ++rows;
+        for (int i = 0; i < columns; ++i)
+            touched += touch(result.value(i));
+    }
+    benchmark::DoNotOptimize(touched);
+    return columns;
+}
+
 void readMonthLines(benchmark::State& state, MonthUnderTest& month) {
     const QString sql = month.monthLinesSql();
     const QVariantList range = month.monthRange();
@@ -197,18 +214,8 @@ void readMonthLines(benchmark::State& state, MonthUnderTest& month) {
     long growthKiB = 0;
     for (auto _ : state) {
         growthKiB = std::max(growthKiB, bench::peakGrowthKiB(state, [&] {
-                                 db::Statement statement(month.session().yearDatabase(), sql);
-                                 statement.bindAll(range);
-                                 db::ResultSet lines = statement.open();
-                                 columns = lines.columnCount();
-                                 qint64 touched = 0;
                                  rows = 0;
-                                 while (lines.next()) {
-                                     ++rows;
-                                     for (int i = 0; i < columns; ++i)
-                                         touched += touch(lines.value(i));
-                                 }
-                                 benchmark::DoNotOptimize(touched);
+                                 columns = readEveryColumn(month, sql, range, rows);
                              }));
     }
     state.counters["rows"] = static_cast<double>(rows);
@@ -301,19 +308,8 @@ void readMonthCommitments(benchmark::State& state, MonthUnderTest& month, int mo
     for (auto _ : state) {
         growthKiB = std::max(growthKiB, bench::peakGrowthKiB(state, [&] {
                                  rows = 0;
-                                 qint64 touched = 0;
-                                 for (const auto& [sql, parameters] : queries) {
-                                     db::Statement statement(month.session().yearDatabase(), sql);
-                                     statement.bindAll(parameters);
-                                     db::ResultSet result = statement.open();
-                                     const int columns = result.columnCount();
-                                     while (result.next()) {
-                                         ++rows;
-                                         for (int i = 0; i < columns; ++i)
-                                             touched += touch(result.value(i));
-                                     }
-                                 }
-                                 benchmark::DoNotOptimize(touched);
+                                 for (const auto& [sql, parameters] : queries)
+                                     readEveryColumn(month, sql, parameters, rows);
                              }));
     }
     state.counters["rows"] = static_cast<double>(rows);
