@@ -23,7 +23,9 @@ shell::Answer ScriptedInteraction::ask(const QString& caption, const QString& te
 int ScriptedInteraction::choose(const QString& caption, const QString& text, shell::MessageIcon icon,
                                 const QStringList& buttons, int) {
     m_messages.append({Kind::Choose, caption, text, icon, buttons});
-    throw std::logic_error("unexpected choice without a scripted answer: " + text.toStdString());
+    if (m_choices.isEmpty())
+        throw std::logic_error("unexpected choice without a scripted answer: " + text.toStdString());
+    return m_choices.takeFirst();
 }
 
 void ScriptedInteraction::processPendingInput() {

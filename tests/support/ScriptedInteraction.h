@@ -35,6 +35,8 @@ public:
 
     // Answers for the next questions, in order.
     void answer(shell::Answer next) { m_answers.append(QVariant::fromValue(static_cast<int>(next))); }
+    // The buttons chosen in the next dialogs with buttons of their own, in order (-1: closed).
+    void chooseButton(int index) { m_choices.append(index); }
 
     // Called at every processPendingInput(): how a test clicks Cancel during a run.
     void onProcessPendingInput(std::function<void()> callback) { m_onPending = std::move(callback); }
@@ -60,6 +62,7 @@ public:
 private:
     QList<Message> m_messages;
     QList<QVariant> m_answers;
+    QList<int> m_choices;
     std::function<void()> m_onPending;
     int m_pendingCalls = 0;
     QString m_reportFolder;

@@ -6,6 +6,7 @@
 #include "db/Record.h"
 #include "export/ExportRun.h"
 #include "export/ReferencePeriod.h"
+#include "export/checks/ConsistencyChecks.h"
 #include "shell/SuiteSession.h"
 #include "shell/SystemUser.h"
 
@@ -142,8 +143,11 @@ int runExportCommand(const QStringList& arguments) {
         QStringLiteral("NAME"));
     const QCommandLineOption answer(
         QStringLiteral("answer"),
-        QStringLiteral("Resposta às perguntas da geração: yes ou no (padrão: no, isto é, "
-                       "não interromper)."),
+        QStringLiteral("Resposta a todas as perguntas da geração: yes ou no (padrão: no). As "
+                       "verificações perguntam se a geração deve ser interrompida (no: continuar), "
+                       "salvo \"Deseja Gerar os Arquivos mesmo Assim?\" (no: interromper). No diálogo do "
+                       "rateio dos pagamentos, yes escolhe \"Vou efetuar!\" e no \"Já efetuei!\"; os "
+                       "dois interrompem."),
         QStringLiteral("yes|no"));
     const QCommandLineOption reportsFolder(
         QStringLiteral("reports"),
@@ -230,7 +234,7 @@ int runExportCommand(const QStringList& arguments) {
             folder += QDir::separator();
         request.outputFolder = folder;
 
-        exportrun::NoPreExportChecks checks;
+        exportrun::ConsistencyChecks checks(session);
         exportrun::ExportRun run(session, checks, false);
         run.setProgressObserver(&progress);
         const exportrun::ExportResult result = run.run(request);

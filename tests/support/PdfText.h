@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+namespace tcepi::test {
+
+// The text of a PDF file as pdftotext reads it (UTF-8, the page's line breaks); empty when the
+// file cannot be read.
+QString pdfText(const QString& path);
+
+} // namespace tcepi::test
