@@ -236,8 +236,8 @@ void TestExportCommand::januaryErrorListHoldsTheDeliberateProblems() {
     found.sort();
     QCOMPARE(
         found,
-        QStringList({"10 CPF/CNPJ DO FORNECEDOR INVALIDO", "10 CPF/CNPJ DO FORNECEDOR INVALIDO",
-                     "10 FORNECEDOR EM DUPLICIDADE",
+        QStringList({"0 RECEITA NÃO ENCONTRA OU INEXISTENTE", "10 CPF/CNPJ DO FORNECEDOR INVALIDO",
+                     "10 CPF/CNPJ DO FORNECEDOR INVALIDO", "10 FORNECEDOR EM DUPLICIDADE",
                      "10 NOME DO FORNECEDOR INVALIDO, DEVE TER NO MINIMO 10 CARACTERES",
                      "11 TIPO INVÁLIDO OU NÃO INFORMADO", "15 CPF/CNPJ DO CREDOR INVALIDO",
                      "15 SUBELEMENTO INFORMADO NO EMPENHO - [3.3.90.47 (77) ] NA ENTIDADE  1 NÃO É "
@@ -439,8 +439,12 @@ void TestExportCommand::senderIsTheSystemUserWithoutUser() {
 
 void TestExportCommand::cancelledRunGoesThroughTheClosingStep() {
     // A cash account of a wrong court type: the run asks whether to stop, and --answer yes stops it
-    // inside the bank accounts' section.
-    execute(QStringLiteral("UPDATE DESCON SET CLASSPI = '2' WHERE CONTA = 'CX-0001'"));
+    // inside the bank accounts' section. The checks before the files judge the cash account by the
+    // suite's code and the section by the court's: the suite's is moved aside, and the demo's
+    // deliberate problems that the checks would stop on (with yes) are mended meanwhile.
+    execute(QStringLiteral("UPDATE DESCON SET CLASSPI = '2', BALCO = '999901' WHERE CONTA = 'CX-0001'"));
+    execute(QStringLiteral("UPDATE DESCON SET CLASSPI = '3' WHERE CLASSPI IS NULL"));
+    execute(QStringLiteral("UPDATE RECDIS SET COD_TCE = '11120431' WHERE COD_TCE = '17219999'"));
     const QString logs = m_dir.filePath(QStringLiteral("logs-cancel"));
     QDir().mkpath(logs);
     const QString out = m_dir.filePath(QStringLiteral("cancel"));
@@ -452,7 +456,9 @@ void TestExportCommand::cancelledRunGoesThroughTheClosingStep() {
                 QStringLiteral("111.444.777-35"), QStringLiteral("--out"), out, QStringLiteral("--answer"),
                 QStringLiteral("yes")},
                logs);
-    execute(QStringLiteral("UPDATE DESCON SET CLASSPI = '0' WHERE CONTA = 'CX-0001'"));
+    execute(QStringLiteral("UPDATE DESCON SET CLASSPI = '0', BALCO = '311101' WHERE CONTA = 'CX-0001'"));
+    execute(QStringLiteral("UPDATE DESCON SET CLASSPI = NULL WHERE CONTA = '16248-1'"));
+    execute(QStringLiteral("UPDATE RECDIS SET COD_TCE = '17219999' WHERE FICHA = 12"));
     QCOMPARE(result.exitCode, 3);
     QVERIFY2(result.err.contains(QStringLiteral("[Gerando Arquivo] Operação Cancelada pelo Usuário!")),
              qPrintable(result.err));
@@ -469,12 +475,15 @@ void TestExportCommand::cancelledRunGoesThroughTheClosingStep() {
 }
 
 void TestExportCommand::nothingToExportAndYearNotAvailableHaveTheirCodes() {
-    // Entity 9 has no bank account: its closing month finds nothing.
+    // Entity 9 has no bank account: its closing month finds nothing. The demo's revenue that the
+    // court's catalogue lacks is listed whatever the entity: it is mended meanwhile.
+    execute(QStringLiteral("UPDATE RECDIS SET COD_TCE = '11120431' WHERE COD_TCE = '17219999'"));
     const CommandResult nothing =
         exportWith(QStringLiteral("13"),
                    {QStringLiteral("--entity"), QStringLiteral("9"), QStringLiteral("--unit"),
                     QStringLiteral("117"), QStringLiteral("--no-consolidated")},
                    m_dir.filePath(QStringLiteral("nothing")));
+    execute(QStringLiteral("UPDATE RECDIS SET COD_TCE = '17219999' WHERE FICHA = 12"));
     QCOMPARE(nothing.exitCode, 5);
     QVERIFY2(nothing.err.contains(QStringLiteral("[Aviso] Nenhum Arquivo para Ser Exportado!")),
              qPrintable(nothing.err));

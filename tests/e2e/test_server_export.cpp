@@ -298,14 +298,15 @@ CommandResult TestServerExport::sagres(const QStringList& arguments, const QStri
 }
 
 CommandResult TestServerExport::exportJanuary(const QString& installation, const QString& out) {
-    QDir().mkpath(out);
-    return sagres({QStringLiteral("export"), QStringLiteral("--ini"),
-                   installation + QStringLiteral("/VORN.INI"), QStringLiteral("--month"),
-                   QStringLiteral("01"), QStringLiteral("--entity"), QStringLiteral("1"),
-                   QStringLiteral("--accountant"), QStringLiteral("529.982.247-25"),
-                   QStringLiteral("--manager"), QStringLiteral("111.444.777-35"), QStringLiteral("--out"),
-                   out, QStringLiteral("--user"), QStringLiteral("MARIA DO SOCORRO")},
-                  out + QStringLiteral("/logs"));
+    // The reports the checks print go beside the files, named the same in both runs.
+    QDir().mkpath(out + QStringLiteral("/reports"));
+    return sagres(
+        {QStringLiteral("export"), QStringLiteral("--ini"), installation + QStringLiteral("/VORN.INI"),
+         QStringLiteral("--month"), QStringLiteral("01"), QStringLiteral("--entity"), QStringLiteral("1"),
+         QStringLiteral("--accountant"), QStringLiteral("529.982.247-25"), QStringLiteral("--manager"),
+         QStringLiteral("111.444.777-35"), QStringLiteral("--out"), out, QStringLiteral("--user"),
+         QStringLiteral("MARIA DO SOCORRO"), QStringLiteral("--reports"), out + QStringLiteral("/reports")},
+        out + QStringLiteral("/logs"));
 }
 
 void TestServerExport::initTestCase() {

@@ -15,6 +15,10 @@ QProcessEnvironment sagresEnvironment(const QString& logFolder, const QString& m
 CommandResult runSagres(const QStringList& arguments, const QProcessEnvironment& environment) {
     QProcess process;
     process.setProcessEnvironment(environment);
+    // Reports printed without --reports go to the working folder: the test's own, not the build's.
+    const QString logFolder = environment.value(QStringLiteral("TCEPI_LOG_FOLDER"));
+    if (!logFolder.isEmpty())
+        process.setWorkingDirectory(logFolder);
     process.start(QStringLiteral(TCEPI_SAGRES_PATH), arguments);
     CommandResult result;
     if (!process.waitForFinished(120000))
