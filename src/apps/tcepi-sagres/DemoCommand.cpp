@@ -2,6 +2,7 @@
 
 #include "ExitCodes.h"
 #include "demo/DemoInstallation.h"
+#include "demo/DemoTrips.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>
@@ -52,7 +53,16 @@ int runDemoCommand(const QStringList& arguments) {
         QStringLiteral("N"), QStringLiteral("1"));
     const QCommandLineOption force(QStringLiteral("force"),
                                    QStringLiteral("Substitui uma instalação que já existe."));
-    parser.addOptions({dir, year, scale, force});
+    QString tripList;
+    for (const demo::Trip& trip : demo::trips())
+        tripList += QStringLiteral("\n  ") + trip.name + QStringLiteral(": ") + trip.shows;
+    const QCommandLineOption trip(
+        QStringLiteral("trip"),
+        QStringLiteral("Cria a variante dos dados com um problema que uma verificação antes da exportação "
+                       "encontra, para vê-la falhar em dados reais:") +
+            tripList,
+        QStringLiteral("NOME"));
+    parser.addOptions({dir, year, scale, force, trip});
 
     QTextStream err(stderr);
     if (!parser.parse(arguments)) {
@@ -91,6 +101,7 @@ int runDemoCommand(const QStringList& arguments) {
     options.year = parser.value(year);
     options.scale = scaleValue;
     options.force = parser.isSet(force);
+    options.trip = parser.value(trip);
     try {
         demo::DemoInstallation::validate(options);
     } catch (const demo::DemoError& error) {

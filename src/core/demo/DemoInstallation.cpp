@@ -4,6 +4,7 @@
 #include "DemoDatabases.h"
 #include "DemoLedger.h"
 #include "DemoModel.h"
+#include "DemoTrips.h"
 #include "db/DbError.h"
 #include "db/SchemaScripts.h"
 #include "shell/ConfigError.h"
@@ -138,6 +139,10 @@ void DemoInstallation::validate(const DemoOptions& options) {
         throw DemoError(QStringLiteral("Informe a pasta da instalação de demonstração (--dir)."),
                         DemoError::Kind::Usage);
     parseYear(options.year);
+    if (!options.trip.isEmpty() && !isTrip(options.trip))
+        throw DemoError(QStringLiteral("Variante desconhecida: \"%1\" (veja tcepi-sagres demo --help).")
+                            .arg(options.trip),
+                        DemoError::Kind::Usage);
     if (options.scale < 1 || options.scale > MaximumScale)
         throw DemoError(QStringLiteral("Escala inválida: %1 (informe um número de 1 a %2).")
                             .arg(options.scale)
@@ -284,6 +289,13 @@ DemoSummary DemoInstallation::create() {
         {
             db::Connection connection(local(in(build, previousDatabase)));
             writePreviousYear(connection, model);
+            connection.close();
+        }
+
+        if (!m_options.trip.isEmpty()) {
+            report(QStringLiteral("Aplicando a variante \"%1\"...").arg(m_options.trip));
+            db::Connection connection(local(in(build, yearDatabase)));
+            applyTrip(m_options.trip, connection, in(build, QStringLiteral("TABDEF")), year);
             connection.close();
         }
 

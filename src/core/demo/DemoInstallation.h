@@ -16,6 +16,7 @@ struct DemoOptions {
     QString year = QStringLiteral("2019");
     int scale = 1;
     bool force = false; // replace an installation that is already there
+    QString trip;       // a variant with a fault the checks stop on (DemoTrips.h); empty: none
 };
 
 // What was created, for the closing report of the command.

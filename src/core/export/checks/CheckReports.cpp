@@ -145,7 +145,7 @@ Report unitFichasReport(const dataset::Table& rows, const db::Record& header, co
     layout.columns = {{QStringLiteral("SAGRES"), QStringLiteral("SAGRE"), 20},
                       {QStringLiteral("Unidade"), QStringLiteral("CODLO"), 22},
                       {QStringLiteral("Ficha"), QStringLiteral("FICHA"), 18, QString(), Align::Right},
-                      {QStringLiteral("Entidade"), QStringLiteral("EMPRESA"), 18, QString(), Align::Right},
+                      {QStringLiteral(" Entidade"), QStringLiteral("EMPRESA"), 18},
                       {QStringLiteral("Nome"), QStringLiteral("ENTIDADE"), 112}};
     return build(layout,
                  sorted(rows, {QStringLiteral("CODLO"), QStringLiteral("EMPRESA"), QStringLiteral("FICHA")}),
