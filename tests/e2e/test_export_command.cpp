@@ -189,6 +189,12 @@ void TestExportCommand::januaryOfTheCityHall() {
     QCOMPARE(result.exitCode, 1); // written, with the demo's data errors
     QVERIFY2(result.out.contains(QStringLiteral("Orcamento")), qPrintable(result.out));
     QVERIFY2(result.out.contains(QStringLiteral("Erros (")), qPrintable(result.out));
+    // Past every check (the deliberate problems answered "no"), the three files.
+    QVERIFY2(result.err.contains(QStringLiteral("Deseja interromper a exportação dos Arquivos ?")) &&
+                 result.err.contains(QStringLiteral("Foram Encontrados Erros no Relacionamento da Receita!")),
+             qPrintable(result.err));
+    for (const char* name : {"CadastrosAuxiliares.xml", "LancamentosContabeis.xml", "EmpenhoseRP.xml"})
+        QVERIFY2(QFile::exists(m_output + QStringLiteral("/1/contabil/") + QString::fromLatin1(name)), name);
     const test::XmlFile file = registries(1);
     QVERIFY2(file.error.isEmpty(), qPrintable(file.error));
     QCOMPARE(file.comments.size(), 5);
