@@ -2,8 +2,10 @@
 
 #include "db/Connection.h"
 #include "shell/ConfigError.h"
+#include "shell/LaunchArguments.h"
 #include "shell/MainWindow.h"
 #include "shell/MessageBoxInteraction.h"
+#include "shell/ModuleSettings.h"
 #include "shell/SuiteSession.h"
 #include "shell/TcepiApplication.h"
 
@@ -28,13 +30,22 @@ int main(int argc, char* argv[]) {
     const QStringList positional = parser.positionalArguments();
 
     ui::MessageBoxInteraction interaction;
+    // Only the suite starts the module, with its token.
+    shell::Launch launch;
+    try {
+        launch =
+            shell::checkLaunch(positional, shell::ModuleSettings(QCoreApplication::applicationDirPath()));
+    } catch (const shell::LaunchError& error) {
+        interaction.inform(QStringLiteral("Atenção"), error.message(), shell::MessageIcon::Error);
+        return 2;
+    }
     int code = 0;
     {
         shell::SuiteSession session(shell::SuiteConfig(shell::SuiteLocation::forProgram(parser.value(ini))),
                                     interaction);
         code = app.guarded([&] {
             session.open();
-            ui::MainWindow window(session, positional.value(2));
+            ui::MainWindow window(session, launch.userName);
             interaction.setParent(&window);
             window.show();
             const int result = QApplication::exec();

@@ -1,0 +1,30 @@
+#include "CourtValidator.h"
+
+#include "ModuleSettings.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace tcepi::shell {
+
+QString defaultCourtValidatorPath() {
+#ifdef Q_OS_WIN
+    return QStringLiteral("C:\\ValidadorSagres2019\\ValidadorSagres.bat");
+#else
+    return QDir::home().filePath(QStringLiteral("ValidadorSagres2019/ValidadorSagres.sh"));
+#endif
+}
+
+QString courtValidatorPath(const ModuleSettings& settings) {
+    const QString path = settings.value(QStringLiteral("PATH"), QStringLiteral("FILETESTE2015"));
+    return !path.isEmpty() && QFileInfo::exists(path) ? path : defaultCourtValidatorPath();
+}
+
+QString missingValidatorMessage(const QString& path) {
+    return QStringLiteral("O arquivo ") + QDir::toNativeSeparators(path) +
+           QStringLiteral(
+               " não foi encontrado! Verifique se o Coletor Sagres foi instalado corretamente ou se o "
+               "caminho do arquivo esta definido corretamente!");
+}
+
+} // namespace tcepi::shell
