@@ -1,22 +1,212 @@
 #include "MainWindow.h"
 
+#include "Platform.h"
+#include "shell/CourtValidator.h"
+#include "shell/ModuleSettings.h"
+#include "shell/StartUpCorrections.h"
 #include "shell/SuiteSession.h"
+#include "shell/UserInteraction.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QScrollArea>
+#include <QStackedWidget>
 #include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 namespace tcepi::ui {
 
+namespace {
+
+constexpr int WorkAreaWidth = 1024;
+constexpr int SideBarWidth = 190;
+
+// The suite writes its captions' line breaks as "\r".
+QString shown(const QString& caption) {
+    return QString(caption).replace(u'\r', u'\n');
+}
+
+QLabel* groupHeader(const QString& title, QWidget* parent) {
+    auto* label = new QLabel(title, parent);
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet(
+        QStringLiteral("QLabel { background: #2f4f6f; color: white; font-weight: bold; padding: 6px; }"));
+    return label;
+}
+
+QToolButton* commandButton(const QString& caption, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setText(shown(caption));
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    button->setMinimumHeight(44);
+    return button;
+}
+
+} // namespace
+
 MainWindow::MainWindow(shell::SuiteSession& session, const QString& userName, QWidget* parent)
-    : QMainWindow(parent), m_session(session), m_year(new QLabel(this)), m_client(new QLabel(this)) {
+    : QMainWindow(parent), m_session(session), m_year(new QLabel(this)), m_client(new QLabel(this)),
+      m_workArea(new QStackedWidget(this)), m_centre(new QWidget(this)) {
     setWindowTitle(QStringLiteral("Tribunal de Contas do Estado do Piauí"));
+
+    QToolBar* top = addToolBar(QStringLiteral("Principal"));
+    top->setMovable(false);
+    top->addAction(QStringLiteral("Sair"), this, &MainWindow::leave);
+
+    // The work area: a centred panel of the suite's width between two that share what is left.
+    auto* centreLayout = new QHBoxLayout(m_centre);
+    auto* panel = new QLabel(QStringLiteral("TCE-PI [SAGRES]"), m_centre);
+    panel->setAlignment(Qt::AlignCenter);
+    panel->setMaximumWidth(WorkAreaWidth);
+    panel->setStyleSheet(QStringLiteral("QLabel { color: #2f4f6f; font-size: 28px; font-weight: bold; }"));
+    centreLayout->addStretch(1);
+    centreLayout->addWidget(panel, WorkAreaWidth);
+    centreLayout->addStretch(1);
+    m_workArea->addWidget(m_centre);
+
+    auto* body = new QWidget(this);
+    auto* bodyLayout = new QHBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->addWidget(buildSideBar());
+    bodyLayout->addWidget(m_workArea, 1);
+    setCentralWidget(body);
+
     statusBar()->addWidget(m_year);
     statusBar()->addWidget(m_client, 1);
     statusBar()->addPermanentWidget(
         new QLabel(QStringLiteral("Versão : ") + QStringLiteral(TCEPI_VERSION), this));
     statusBar()->addPermanentWidget(new QLabel(QStringLiteral("Usuário: ") + userName, this));
-    resize(1024, 700);
+    resize(1280, 800);
+}
+
+QWidget* MainWindow::buildSideBar() {
+    auto* bar = new QWidget(this);
+    auto* layout = new QVBoxLayout(bar);
+    layout->setSpacing(2);
+    QString group;
+    QToolButton* menuButton = nullptr;
+    QMenu* subMenu = nullptr;
+    QString subMenuTitle;
+    for (const shell::MainCommandEntry& entry : shell::mainCommands()) {
+        if (entry.group != group) {
+            group = entry.group;
+            layout->addSpacing(8);
+            layout->addWidget(groupHeader(group, bar));
+            menuButton = nullptr;
+        }
+        const shell::MainCommand command = entry.command;
+        if (entry.item.isEmpty()) {
+            QToolButton* button = commandButton(entry.button, bar);
+            button->setToolTip(entry.hint);
+            connect(button, &QToolButton::clicked, this, [this, command] { run(command); });
+            layout->addWidget(button);
+            menuButton = nullptr;
+            continue;
+        }
+        if (!menuButton || menuButton->text() != shown(entry.button)) {
+            menuButton = commandButton(entry.button, bar);
+            menuButton->setPopupMode(QToolButton::InstantPopup);
+            menuButton->setMenu(new QMenu(menuButton));
+            layout->addWidget(menuButton);
+            subMenu = nullptr;
+        }
+        QMenu* menu = menuButton->menu();
+        if (!entry.subItem.isEmpty()) {
+            if (!subMenu || subMenuTitle != entry.item) {
+                subMenu = menu->addMenu(entry.item);
+                subMenuTitle = entry.item;
+            }
+            subMenu->addAction(entry.subItem, this, [this, command] { run(command); });
+        } else {
+            menu->addAction(entry.item, this, [this, command] { run(command); });
+        }
+    }
+    layout->addStretch(1);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("sideBar"));
+    scroll->setWidget(bar);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFixedWidth(SideBarWidth);
+    return scroll;
+}
+
+void MainWindow::run(shell::MainCommand command) {
+    switch (command) {
+    case shell::MainCommand::OpenValidator:
+        openValidator();
+        return;
+    case shell::MainCommand::DuplicateRegistryTool:
+        startDuplicateRegistryTool();
+        return;
+    default:
+        m_session.ui().inform(QStringLiteral("Atenção"), shell::notAvailableMessage(),
+                              shell::MessageIcon::Information);
+        return;
+    }
+}
+
+void MainWindow::showChild(QWidget* child) {
+    closeChild();
+    m_child = child;
+    m_workArea->addWidget(child);
+    m_workArea->setCurrentWidget(child);
+}
+
+void MainWindow::closeChild() {
+    if (!m_child)
+        return;
+    m_workArea->removeWidget(m_child);
+    m_child->deleteLater();
+    m_child = nullptr;
+    m_workArea->setCurrentWidget(m_centre);
+}
+
+void MainWindow::leave() {
+    if (m_child) {
+        closeChild();
+        return;
+    }
+    close();
+}
+
+void MainWindow::openValidator() {
+    const QString path =
+        shell::courtValidatorPath(shell::ModuleSettings(QCoreApplication::applicationDirPath()));
+    if (!QFileInfo::exists(path) || !platform::startDetached(path)) {
+        m_session.ui().inform(QStringLiteral("ATENÇÃO"), shell::missingValidatorMessage(path),
+                              shell::MessageIcon::Information);
+    }
+}
+
+void MainWindow::startDuplicateRegistryTool() {
+    const QString folder = QCoreApplication::applicationDirPath();
+    const QString path =
+        QDir(folder).filePath(platform::executableName(QStringLiteral("AcertaCadastroDuplicado")));
+    if (!QFileInfo::exists(path)) {
+        m_session.ui().inform(
+            QStringLiteral("Atenção"),
+            QStringLiteral("O programa %1 não foi encontrado.\rBaixe-o na área de downloads do "
+                           "sistema VORN e copie-o para a pasta do módulo: %2")
+                .arg(QFileInfo(path).fileName(), QDir::toNativeSeparators(folder)),
+            shell::MessageIcon::Information);
+        return;
+    }
+    if (!platform::startDetached(path)) {
+        m_session.ui().inform(
+            QStringLiteral("Atenção"),
+            QStringLiteral("Houve Algum Problema Com o \"Zaveza Vezuzodov Idizaroder\" !\r\r        "
+                           "       Favor Verificar !!!               "),
+            shell::MessageIcon::Information);
+    }
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -25,6 +215,10 @@ void MainWindow::showEvent(QShowEvent* event) {
     m_session.setWorkingYear(client.text(QStringLiteral("MEXER")).trimmed());
     m_year->setText(m_session.workingYear());
     m_client->setText(client.text(QStringLiteral("CLNT1")));
+    if (!m_corrected) {
+        m_corrected = true;
+        shell::applyStartUpCorrections(m_session.yearDatabase());
+    }
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {

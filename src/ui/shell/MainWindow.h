@@ -1,8 +1,11 @@
 #pragma once
 
+#include "shell/MainCommands.h"
+
 #include <QMainWindow>
 
 class QLabel;
+class QStackedWidget;
 
 namespace tcepi::shell {
 class SuiteSession;
@@ -10,21 +13,40 @@ class SuiteSession;
 
 namespace tcepi::ui {
 
-// The main window: the frame from which the module's windows open. Its status bar shows the
-// working year, the client, the program's version and the user.
+// The main window: the frame from which the module's windows open. A side bar of command groups
+// (with two pop-up menus), "Sair" on the top bar, a centred work area in which one child window
+// at a time is shown, and a status bar with the working year, the client, the program's version
+// and the user. At its first display it applies the start-up corrections to the database.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     MainWindow(shell::SuiteSession& session, const QString& userName, QWidget* parent = nullptr);
+
+    // Runs a command of the side bar.
+    void run(shell::MainCommand command);
+    // Shows a child window in the work area, closing the one shown before; it takes the window.
+    void showChild(QWidget* child);
+    QWidget* child() const { return m_child; }
+    // "Sair": closes the child window when one is shown, else the program.
+    void leave();
 
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    QWidget* buildSideBar();
+    void closeChild();
+    void openValidator();
+    void startDuplicateRegistryTool();
+
     shell::SuiteSession& m_session;
     QLabel* m_year;
     QLabel* m_client;
+    QStackedWidget* m_workArea;
+    QWidget* m_centre;
+    QWidget* m_child = nullptr;
+    bool m_corrected = false;
 };
 
 } // namespace tcepi::ui
