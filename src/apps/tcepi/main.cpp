@@ -45,7 +45,7 @@ int main(int argc, char* argv[]) {
                                     interaction);
         code = app.guarded([&] {
             session.open();
-            ui::MainWindow window(session, launch.userName);
+            ui::MainWindow window(session, launch.userName, launch.developerMode);
             interaction.setParent(&window);
             window.show();
             const int result = QApplication::exec();

@@ -105,14 +105,14 @@ const QVector<MainCommandEntry>& mainCommands() {
 }
 
 bool isAvailable(MainCommand command) {
-    // The court's validator is launched here; every window of the module comes with its own work.
-    return command == MainCommand::OpenValidator || command == MainCommand::DuplicateRegistryTool;
+    // The export window, and the court's validator and the duplicate-registry tool, which are
+    // programs of their own; the module's other windows come with their own work.
+    return command == MainCommand::ExportFiles || command == MainCommand::OpenValidator ||
+           command == MainCommand::DuplicateRegistryTool;
 }
 
 QString notAvailableMessage() {
-    return QStringLiteral(
-        "Esta janela ainda não está disponível nesta versão do módulo TCE-PI.\rAs exportações "
-        "podem ser feitas pela linha de comando: tcepi-sagres export --help");
+    return QStringLiteral("Esta janela ainda não está disponível nesta versão do módulo TCE-PI.");
 }
 
 } // namespace tcepi::shell

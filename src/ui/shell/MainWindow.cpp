@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "Platform.h"
+#include "export/ExportWindow.h"
 #include "shell/CourtValidator.h"
 #include "shell/ModuleSettings.h"
 #include "shell/StartUpCorrections.h"
@@ -52,9 +53,11 @@ QToolButton* commandButton(const QString& caption, QWidget* parent) {
 
 } // namespace
 
-MainWindow::MainWindow(shell::SuiteSession& session, const QString& userName, QWidget* parent)
-    : QMainWindow(parent), m_session(session), m_year(new QLabel(this)), m_client(new QLabel(this)),
-      m_workArea(new QStackedWidget(this)), m_centre(new QWidget(this)) {
+MainWindow::MainWindow(shell::SuiteSession& session, const QString& userName, bool developerMode,
+                       QWidget* parent)
+    : QMainWindow(parent), m_session(session), m_userName(userName), m_developerMode(developerMode),
+      m_year(new QLabel(this)), m_client(new QLabel(this)), m_workArea(new QStackedWidget(this)),
+      m_centre(new QWidget(this)) {
     setWindowTitle(QStringLiteral("Tribunal de Contas do Estado do Piauí"));
 
     QToolBar* top = addToolBar(QStringLiteral("Principal"));
@@ -141,6 +144,9 @@ QWidget* MainWindow::buildSideBar() {
 
 void MainWindow::run(shell::MainCommand command) {
     switch (command) {
+    case shell::MainCommand::ExportFiles:
+        showChild(new ExportWindow(m_session, m_userName, m_developerMode));
+        return;
     case shell::MainCommand::OpenValidator:
         openValidator();
         return;

@@ -20,7 +20,8 @@ namespace tcepi::ui {
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    MainWindow(shell::SuiteSession& session, const QString& userName, QWidget* parent = nullptr);
+    MainWindow(shell::SuiteSession& session, const QString& userName, bool developerMode = false,
+               QWidget* parent = nullptr);
 
     // Runs a command of the side bar.
     void run(shell::MainCommand command);
@@ -41,6 +42,8 @@ private:
     void startDuplicateRegistryTool();
 
     shell::SuiteSession& m_session;
+    QString m_userName;
+    bool m_developerMode;
     QLabel* m_year;
     QLabel* m_client;
     QStackedWidget* m_workArea;
