@@ -5,6 +5,7 @@
 #include "export/ErrorList.h"
 #include "export/ReferencePeriod.h"
 #include "export/checks/ConsistencyChecks.h"
+#include "shell/DimmedBackground.h"
 #include "shell/SuiteConfig.h"
 #include "shell/SuiteSession.h"
 #include "shell/UserInteraction.h"
@@ -100,13 +101,13 @@ ExportWindow::ExportWindow(shell::SuiteSession& session, const QString& userName
     auto* folderButton = new QPushButton(QStringLiteral("..."), this);
     connect(folderButton, &QPushButton::clicked, this, [this] {
         FolderPickerDialog picker(m_session.ui(), m_folder->text(), this);
-        if (picker.exec() == QDialog::Accepted && QFileInfo(picker.chosenFolder()).isDir())
+        if (showOverDimmedBackground(picker) == QDialog::Accepted && QFileInfo(picker.chosenFolder()).isDir())
             m_folder->setText(picker.chosenFolder());
     });
     auto* entityButton = new QPushButton(QStringLiteral("..."), this);
     connect(entityButton, &QPushButton::clicked, this, [this] {
         EntitySearchDialog search(m_session, this);
-        if (search.exec() == QDialog::Accepted) {
+        if (showOverDimmedBackground(search) == QDialog::Accepted) {
             if (const std::optional<db::Record> entity = search.chosen())
                 chooseEntity(*entity);
         }
