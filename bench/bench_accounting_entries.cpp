@@ -59,6 +59,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -245,6 +246,22 @@ int itemsIn(const QString& fileName) {
     return items;
 }
 
+// One timed run of `write` per iteration, each with the file removed and a journal of its own (the
+// last one stays in `journal`); answers the largest growth of the peak resident memory.
+long timeFileWrites(benchmark::State& state, MonthUnderTest& month, const QString& fileName,
+                    const QString& errorList, std::optional<exportrun::ExportJournal>& journal,
+                    const std::function<void()>& write) {
+    long growthKiB = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(fileName);
+        journal.emplace(month.ui(), errorList, false);
+        state.ResumeTiming();
+        growthKiB = std::max(growthKiB, bench::peakGrowthKiB(state, write));
+    }
+    return growthKiB;
+}
+
 void writeEntriesFile(benchmark::State& state, MonthUnderTest& month, bool perEntry) {
     QTemporaryDir dir;
     const exportrun::ExportContext context = month.context(dir.path() + QLatin1Char('/'));
@@ -252,25 +269,18 @@ void writeEntriesFile(benchmark::State& state, MonthUnderTest& month, bool perEn
         context.monthFolder() + exportrun::AccountingEntriesFile::BaseName + QStringLiteral(".xml");
     const QString errorList = dir.filePath(QStringLiteral("LOG_ERROS.XML"));
     std::optional<exportrun::ExportJournal> journal;
-    long growthKiB = 0;
     int queries = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        QFile::remove(fileName);
-        journal.emplace(month.ui(), errorList, false);
-        state.ResumeTiming();
-        growthKiB = std::max(growthKiB, bench::peakGrowthKiB(state, [&] {
-                                 shell::SuiteSession& session = month.session();
-                                 exportrun::AccountingEntriesFile file(context, *journal, session);
-                                 if (perEntry) {
-                                     file.setLineSource([&](const exportrun::ExportContext& of) {
-                                         return std::make_unique<test::PerEntryLedgerLines>(
-                                             session.yearDatabase(), *session.chartRules(), of, &queries);
-                                     });
-                                 }
-                                 file.write();
-                             }));
-    }
+    const long growthKiB = timeFileWrites(state, month, fileName, errorList, journal, [&] {
+        shell::SuiteSession& session = month.session();
+        exportrun::AccountingEntriesFile file(context, *journal, session);
+        if (perEntry) {
+            file.setLineSource([&](const exportrun::ExportContext& of) {
+                return std::make_unique<test::PerEntryLedgerLines>(session.yearDatabase(),
+                                                                   *session.chartRules(), of, &queries);
+            });
+        }
+        file.write();
+    });
     if (!QFileInfo::exists(fileName)) {
         state.SkipWithError("the month wrote no entries file");
         return;
@@ -323,16 +333,9 @@ void writeCommitmentsFile(benchmark::State& state, MonthUnderTest& month, int mo
         context.monthFolder() + exportrun::CommitmentsFile::BaseName + QStringLiteral(".xml");
     const QString errorList = dir.filePath(QStringLiteral("LOG_ERROS.XML"));
     std::optional<exportrun::ExportJournal> journal;
-    long growthKiB = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        QFile::remove(fileName);
-        journal.emplace(month.ui(), errorList, false);
-        state.ResumeTiming();
-        growthKiB = std::max(growthKiB, bench::peakGrowthKiB(state, [&] {
-                                 exportrun::CommitmentsFile(context, *journal, month.session()).write();
-                             }));
-    }
+    const long growthKiB = timeFileWrites(state, month, fileName, errorList, journal, [&] {
+        exportrun::CommitmentsFile(context, *journal, month.session()).write();
+    });
     if (!QFileInfo::exists(fileName)) {
         state.SkipWithError("the month wrote no commitments file");
         return;

@@ -104,13 +104,6 @@ const QVector<MainCommandEntry>& mainCommands() {
     return entries;
 }
 
-bool isAvailable(MainCommand command) {
-    // The export window, and the court's validator and the duplicate-registry tool, which are
-    // programs of their own; the module's other windows come with their own work.
-    return command == MainCommand::ExportFiles || command == MainCommand::OpenValidator ||
-           command == MainCommand::DuplicateRegistryTool;
-}
-
 QString notAvailableMessage() {
     return QStringLiteral("Esta janela ainda não está disponível nesta versão do módulo TCE-PI.");
 }

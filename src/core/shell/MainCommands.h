@@ -40,8 +40,7 @@ struct MainCommandEntry {
 // The side bar in its order: SAGRES, Relacionamentos, Cadastros, Utilitários, MUNICIPAL.
 const QVector<MainCommandEntry>& mainCommands();
 
-// The windows this version of the module opens; the others are announced as not available yet.
-bool isAvailable(MainCommand command);
+// What a command whose window this version lacks says.
 QString notAvailableMessage();
 
 } // namespace tcepi::shell

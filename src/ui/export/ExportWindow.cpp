@@ -327,8 +327,10 @@ void ExportWindow::progress(Bar bar, Change change, int parts, const QString& ca
         gauge->setValue(qMin(gauge->maximum(), gauge->value() + 1));
         break;
     }
-    m_caption->setText(caption);
-    if (m_run)
+    if (m_caption->text() != caption)
+        m_caption->setText(caption);
+    // The status rows change only when a section starts or ends, not with each of its records.
+    if (m_run && (change == Change::Restart || bar == Bar::Overall))
         showStatus(m_run->journal().status().rows());
 }
 

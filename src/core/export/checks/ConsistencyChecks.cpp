@@ -6,6 +6,7 @@
 #include "export/ExportContext.h"
 #include "export/ExportJournal.h"
 #include "export/files/CourtCatalogues.h"
+#include "export/format/Formatting.h"
 #include "reports/Masks.h"
 #include "shell/SuiteConfig.h"
 #include "shell/SuiteSession.h"
@@ -85,7 +86,7 @@ PreExportChecks::Outcome ConsistencyChecks::run(Step step, const ExportContext& 
         return paymentApportionment(context);
     case Step::RevenueAndExpenseBalanced:
         // A chamber's budget is the transfer it receives: it has no revenue of its own to balance.
-        return m_entityType == QLatin1String("2") ? Outcome::Continue : revenueAndExpenseBalanced();
+        return m_entityType == QLatin1String("2") ? Outcome::Continue : revenueAndExpenseBalanced(context);
     case Step::DiaryClosed:
         return diaryClosed(context);
     case Step::RoutineEntriesIdentified:
@@ -470,7 +471,7 @@ PreExportChecks::Outcome ConsistencyChecks::paymentApportionment(const ExportCon
     return Outcome::Continue;
 }
 
-PreExportChecks::Outcome ConsistencyChecks::revenueAndExpenseBalanced() {
+PreExportChecks::Outcome ConsistencyChecks::revenueAndExpenseBalanced(const ExportContext& context) {
     db::Connection& database = m_session.yearDatabase();
     const QString revenue = QStringLiteral(
         "CAST(COALESCE(SUM(CASE WHEN C.BALCO LIKE '5211%' AND C.IE = 2 THEN C.DEBIT - C.CREDI END), 0) AS "
@@ -490,9 +491,8 @@ PreExportChecks::Outcome ConsistencyChecks::revenueAndExpenseBalanced() {
         return Outcome::Continue;
     const Table entities = Table::fromQuery(
         database, QStringLiteral("SELECT EMPRESA, NOME, CODAUDESP FROM TABEMPRESA ORDER BY EMPRESA"));
-    const QString year = m_session.clientRecord().text(QStringLiteral("MEXER")).trimmed();
     reports::Report report =
-        checks::revenueExpenseReport(differences, entities, m_session.reportHeader(), year);
+        checks::revenueExpenseReport(differences, entities, m_session.reportHeader(), context.workingYear());
     shell::UserInteraction& ui = m_session.ui();
     ui.showReport(report);
     return ui.ask(Confirmation, GoOnAnyway, MessageIcon::Question, Buttons::YesNo, Answer::No) == Answer::No
@@ -639,12 +639,7 @@ PreExportChecks::Outcome ConsistencyChecks::revenueRelationship(ExportJournal& j
     bool found = false;
     while (revenues.next()) {
         const QString courtCode = revenues.text(QStringLiteral("COD_TCE"));
-        QString digits;
-        for (const QChar c : courtCode) {
-            if (c.isDigit())
-                digits.append(c);
-        }
-        if (codes.contains(digits))
+        if (codes.contains(format::digitsOnly(courtCode)))
             continue;
         journal.addError(0, QStringLiteral("RELACIONAMENTO RECEITA"), courtCode,
                          QStringLiteral("RECEITA NÃO ENCONTRA OU INEXISTENTE"),

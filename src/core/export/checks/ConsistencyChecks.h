@@ -33,7 +33,7 @@ private:
     Outcome oneOfficerPerUnit(const ExportContext& context);
     Outcome bankAccountClassification(const ExportContext& context);
     Outcome paymentApportionment(const ExportContext& context);
-    Outcome revenueAndExpenseBalanced();
+    Outcome revenueAndExpenseBalanced(const ExportContext& context);
     Outcome diaryClosed(const ExportContext& context);
     Outcome routineEntriesIdentified(const ExportContext& context);
     Outcome budgetRecordsConsistent(const ExportContext& context);

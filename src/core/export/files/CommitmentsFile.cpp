@@ -308,7 +308,7 @@ void CommitmentsFile::writeWithholdings(const QVector<Withholding>& withholdings
         element.text(QStringLiteral("numeroEmpenho"),
                      formatCode(courtCommitmentNumber(w.number, m_context.commitmentNumberFormat()), 7));
         element.text(QStringLiteral("numeroDocuLiquidacao"),
-                     formatCode(w.liquidationSet ? QString::number(w.liquidation) : QString(), 7));
+                     formatCode(w.liquidation ? QString::number(*w.liquidation) : QString(), 7));
         element.text(QStringLiteral("tipoRetencao"), w.type.trimmed());
         element.text(QStringLiteral("tipoOrigRetencao"), QStringLiteral("2"));
         element.text(QStringLiteral("cpfCnpjCredor"), courtDocument(withoutDocumentPunctuation(w.document)));

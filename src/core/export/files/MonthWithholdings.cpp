@@ -38,8 +38,7 @@ QVector<Withholding> readMonthWithholdings(db::Connection& connection, const Exp
                       result.value(3).toLongLong(),
                       result.text(4),
                       withholdingType(result.text(6)),
-                      result.value(5).toLongLong(),
-                      !result.isNull(5),
+                      result.isNull(5) ? std::nullopt : std::optional<qint64>(result.value(5).toLongLong()),
                       result.decimal(QStringLiteral("VAREC"))};
         // The court's record: the supplier (CODIF) stays part of it, as it always was.
         const QString record =
@@ -58,7 +57,7 @@ QVector<Withholding> readMonthWithholdings(db::Connection& connection, const Exp
     std::sort(withholdings.begin(), withholdings.end(), [](const Withholding& a, const Withholding& b) {
         const auto order = [](const Withholding& w) {
             return std::make_tuple(std::cref(w.unit), std::cref(w.number), w.year, w.supplier,
-                                   std::cref(w.document), w.liquidationSet, w.liquidation, w.type.toInt());
+                                   std::cref(w.document), w.liquidation, w.type.toInt());
         };
         return order(a) < order(b);
     });

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QVector>
+#include <optional>
 
 namespace tcepi::db {
 class Connection;
@@ -20,10 +21,9 @@ struct Withholding {
     QString number; // NEMPG
     int year = 0;   // of the commitment
     qint64 supplier = 0;
-    QString document; // the creditor's CPF or CNPJ as typed
-    QString type;     // the court's type, from the revenue's name
-    qint64 liquidation = 0;
-    bool liquidationSet = false;
+    QString document;                  // the creditor's CPF or CNPJ as typed
+    QString type;                      // the court's type, from the revenue's name
+    std::optional<qint64> liquidation; // the liquidation's sub-entry number, when the payment names one
     db::Decimal amount;
 };
 
