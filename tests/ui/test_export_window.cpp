@@ -22,6 +22,7 @@ class TestExportWindow : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void januaryOfTheCityHall();
+    void cancelDuringALargeRun();
     void screenshot();
 
 private:
@@ -83,6 +84,64 @@ void TestExportWindow::januaryOfTheCityHall() {
     for (const char* file : {"CadastrosAuxiliares.xml", "LancamentosContabeis.xml", "EmpenhoseRP.xml"})
         QVERIFY(
             QFile::exists(m_dir.filePath(QStringLiteral("sagres/1/contabil/")) + QString::fromLatin1(file)));
+}
+
+// "Cancelar" clicked while a scale-10 June writes its ledger lines: the run stops at once with the
+// user's message, and the folder holds only whole files.
+void TestExportWindow::cancelDuringALargeRun() {
+    demo::DemoOptions options;
+    options.folder = m_dir.filePath(QStringLiteral("large"));
+    options.scale = 10;
+    demo::DemoInstallation(options).create();
+    test::ScriptedInteraction ui;
+    shell::SuiteSession session(
+        shell::SuiteConfig(shell::SuiteLocation::forProgram(options.folder + QStringLiteral("/VORN.INI"))),
+        ui);
+    session.open();
+    session.setWorkingYear(QStringLiteral("2019"));
+    ui::ExportWindow window(session, QStringLiteral("MARIA DO SOCORRO"), false);
+    window.monthBox()->setCurrentIndex(5);
+    const dataset::Table entities = lookup::entitiesToChoose(session.yearDatabase(), false);
+    db::Record cityHall;
+    for (const dataset::Field& field : entities.fields())
+        cityHall.set(field.name, entities.value(0, field.name));
+    window.chooseEntity(cityHall);
+    const QString out = m_dir.filePath(QStringLiteral("large-out"));
+    QDir().mkpath(out);
+    window.folderEdit()->setText(out + QLatin1Char('/'));
+    window.accountantEdit()->setText(QStringLiteral("52998224725"));
+    window.managerEdit()->setText(QStringLiteral("11144477735"));
+
+    // The demo's deliberate problems: both questions answered "no", the run goes on.
+    ui.answer(shell::Answer::No);
+    ui.answer(shell::Answer::No);
+    bool clicked = false;
+    ui.onProcessPendingInput([&] {
+        if (clicked || window.statusList()->topLevelItemCount() == 0)
+            return;
+        const QTreeWidgetItem* last =
+            window.statusList()->topLevelItem(window.statusList()->topLevelItemCount() - 1);
+        if (last->text(0) == QLatin1String("LancamentoContabilItem")) {
+            QVERIFY(window.cancelButton()->isEnabled());
+            QVERIFY(!window.generateButton()->isEnabled());
+            clicked = true;
+            QTest::mouseClick(window.cancelButton(), Qt::LeftButton);
+        }
+    });
+    QTest::mouseClick(window.generateButton(), Qt::LeftButton);
+    QVERIFY(clicked);
+    QVERIFY2(ui.texts().contains(QStringLiteral("Operação Cancelada pelo Usuário!")),
+             qPrintable(ui.texts().join(QLatin1Char('\n'))));
+    QVERIFY(!ui.texts().contains(
+        QStringLiteral("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!")));
+    QVERIFY(window.generateButton()->isEnabled());
+    QVERIFY(!window.cancelButton()->isEnabled());
+    // The registries file was written before the stop; the ledger lines' file and the
+    // commitments' were not begun or were dropped whole, and no temporary file stays behind.
+    const QDir month(out + QStringLiteral("/6/contabil"));
+    QCOMPARE(month.entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("CadastrosAuxiliares.xml")});
+    session.closeAll();
 }
 
 // With TCEPI_SCREENSHOTS set to a folder, the window after a run, as the README shows it.

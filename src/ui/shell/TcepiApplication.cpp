@@ -36,17 +36,4 @@ bool TcepiApplication::notify(QObject* receiver, QEvent* event) {
     return false;
 }
 
-int TcepiApplication::guarded(const std::function<int()>& work) {
-    try {
-        return work();
-    } catch (const shell::ProgramTermination& end) {
-        return end.exitCode();
-    } catch (const db::DbError& error) {
-        showUnhandled(error.message());
-    } catch (const shell::ConfigError& error) {
-        showUnhandled(error.message());
-    }
-    return 1;
-}
-
 } // namespace tcepi::ui

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QApplication>
-#include <functional>
 
 namespace tcepi::ui {
 
@@ -13,10 +12,6 @@ public:
     TcepiApplication(int& argc, char** argv);
 
     bool notify(QObject* receiver, QEvent* event) override;
-
-    // Runs start-up work outside the event loop with the same error handling; returns the
-    // function's result, or the exit code of a ProgramTermination.
-    int guarded(const std::function<int()>& work);
 };
 
 } // namespace tcepi::ui

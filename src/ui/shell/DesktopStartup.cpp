@@ -1,0 +1,56 @@
+#include "DesktopStartup.h"
+
+#include "MainWindow.h"
+#include "db/DbError.h"
+#include "shell/ConfigError.h"
+#include "shell/LaunchArguments.h"
+#include "shell/ModuleSettings.h"
+#include "shell/SuiteSession.h"
+#include "shell/UserInteraction.h"
+
+#include <QApplication>
+
+namespace tcepi::ui {
+
+namespace {
+
+void informUnhandled(shell::UserInteraction& interaction, const QString& text) {
+    interaction.inform(QApplication::applicationDisplayName(), text, shell::MessageIcon::Error);
+}
+
+} // namespace
+
+int runDesktop(const DesktopStart& start, shell::UserInteraction& interaction,
+               const std::function<void(QWidget*)>& windowShown) {
+    // Only the suite starts the module, with its token.
+    shell::Launch launch;
+    try {
+        launch = shell::checkLaunch(start.arguments, shell::ModuleSettings(start.moduleFolder));
+    } catch (const shell::LaunchError& error) {
+        interaction.inform(QStringLiteral("Atenção"), error.message(), shell::MessageIcon::Error);
+        return 2;
+    }
+    shell::SuiteSession session(shell::SuiteConfig(shell::SuiteLocation::forProgram(start.suiteIni)),
+                                interaction);
+    try {
+        session.open();
+        MainWindow window(session, launch.userName, launch.developerMode);
+        window.show();
+        if (windowShown)
+            windowShown(&window);
+        const int result = QApplication::exec();
+        if (windowShown)
+            windowShown(nullptr);
+        return result;
+    } catch (const shell::ProgramTermination& end) {
+        // The session has told the user already.
+        return end.exitCode();
+    } catch (const db::DbError& error) {
+        informUnhandled(interaction, error.message());
+    } catch (const shell::ConfigError& error) {
+        informUnhandled(interaction, error.message());
+    }
+    return 1;
+}
+
+} // namespace tcepi::ui
