@@ -1,6 +1,5 @@
 #include "IniFile.h"
 
-
 #include "ConfigError.h"
 #include "io/WholeFile.h"
 #include "text/Windows1252.h"
@@ -119,7 +118,8 @@ QString IniFile::toText() const {
 
 void IniFile::save() const {
     const QString text = toText();
-    io::saveWholeFile(m_path, m_utf8 || !text::fitsWindows1252(text) ? text.toUtf8() : text::toWindows1252(text));
+    io::saveWholeFile(m_path,
+                      m_utf8 || !text::fitsWindows1252(text) ? text.toUtf8() : text::toWindows1252(text));
 }
 
 } // namespace tcepi::shell

@@ -35,7 +35,7 @@ int runDesktop(const DesktopStart& start, shell::UserInteraction& interaction,
     try {
         session.open();
         MainWindow window(session, launch.userName, launch.developerMode);
-        window.show();
+        window.showMaximized();
         if (windowShown)
             windowShown(&window);
         const int result = QApplication::exec();

@@ -3,7 +3,9 @@
 #include "Platform.h"
 #include "export/ExportWindow.h"
 #include "shell/CourtValidator.h"
+#include "shell/MainWindowCaption.h"
 #include "shell/ModuleSettings.h"
+#include "shell/ProgramVersion.h"
 #include "shell/StartUpCorrections.h"
 #include "shell/SuiteSession.h"
 #include "shell/UserInteraction.h"
@@ -58,7 +60,10 @@ MainWindow::MainWindow(shell::SuiteSession& session, const QString& userName, bo
     : QMainWindow(parent), m_session(session), m_userName(userName), m_developerMode(developerMode),
       m_year(new QLabel(this)), m_client(new QLabel(this)), m_workArea(new QStackedWidget(this)),
       m_centre(new QWidget(this)) {
-    setWindowTitle(QStringLiteral("Tribunal de Contas do Estado do Piauí"));
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    setWindowTitle(shell::mainWindowCaption(
+        QDir(programFolder).filePath(platform::executableName(QStringLiteral("VORN8"))),
+        QCoreApplication::applicationFilePath(), shell::programVersion()));
 
     QToolBar* top = addToolBar(QStringLiteral("Principal"));
     top->setMovable(false);
@@ -84,8 +89,7 @@ MainWindow::MainWindow(shell::SuiteSession& session, const QString& userName, bo
 
     statusBar()->addWidget(m_year);
     statusBar()->addWidget(m_client, 1);
-    statusBar()->addPermanentWidget(
-        new QLabel(QStringLiteral("Versão : ") + QStringLiteral(TCEPI_VERSION), this));
+    statusBar()->addPermanentWidget(new QLabel(QStringLiteral("Versão : ") + shell::programVersion(), this));
     statusBar()->addPermanentWidget(new QLabel(QStringLiteral("Usuário: ") + userName, this));
     resize(1280, 800);
 }

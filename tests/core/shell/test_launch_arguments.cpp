@@ -1,7 +1,9 @@
 #include "shell/CourtValidator.h"
 #include "shell/LaunchArguments.h"
+#include "shell/MainWindowCaption.h"
 #include "shell/ModuleSettings.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -9,8 +11,8 @@
 
 using namespace tcepi::shell;
 
-// How the program is started (the launch token, the developer word) and where it looks for the
-// court's validator, from the module's settings and their defaults.
+// How the program is started (the launch token, the developer word), where it looks for the
+// court's validator, from the module's settings and their defaults, and what its caption says.
 class TestLaunchArguments : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -20,6 +22,7 @@ private Q_SLOTS:
     void launch();
     void tokenAndWordAreSettings();
     void validatorPath();
+    void captionTellsTheUpdateBesideTheSuite();
 
 private:
     QTemporaryDir m_dir;
@@ -100,6 +103,24 @@ void TestLaunchArguments::validatorPath() {
              QStringLiteral(
                  "O arquivo /opt/validador/ValidadorSagres.sh não foi encontrado! Verifique se o Coletor "
                  "Sagres foi instalado corretamente ou se o caminho do arquivo esta definido corretamente!"));
+}
+
+void TestLaunchArguments::captionTellsTheUpdateBesideTheSuite() {
+    const QString suite = m_dir.filePath(QStringLiteral("VORN8"));
+    const QString module = m_dir.filePath(QStringLiteral("tcepi"));
+    QFile program(module);
+    QVERIFY(program.open(QIODevice::WriteOnly));
+    QVERIFY(
+        program.setFileTime(QDateTime(QDate(2026, 3, 5), QTime(7, 8, 9)), QFileDevice::FileModificationTime));
+    program.close();
+    QCOMPARE(mainWindowCaption(suite, module, QStringLiteral("1.2.0.0")),
+             QStringLiteral("Tribunal de Contas do Estado do Piauí"));
+    QFile suiteProgram(suite);
+    QVERIFY(suiteProgram.open(QIODevice::WriteOnly));
+    suiteProgram.close();
+    QCOMPARE(
+        mainWindowCaption(suite, module, QStringLiteral("1.2.0.0")),
+        QStringLiteral("VORN 8.0 - MODULO TCE-PI - Atualizado dia 05/03/2026 07:08:09   Versão : 1.2.0.0"));
 }
 
 QTEST_GUILESS_MAIN(TestLaunchArguments)
