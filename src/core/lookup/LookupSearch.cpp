@@ -18,24 +18,34 @@ QString escapedForLike(const QString& word) {
 
 } // namespace
 
+LookupQuery wordsCondition(const QString& column, const QString& typed) {
+    LookupQuery condition;
+    const QString text = typed.trimmed();
+    if (text.isEmpty())
+        return condition;
+    QStringList parts;
+    const QStringList words = text.toUpper().split(u';');
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QString word = escapedForLike(words[i].trimmed());
+        parts.append(QStringLiteral(" (Upper(") + column + QStringLiteral(") like ? escape '\\')"));
+        condition.parameters.append(i == 0 ? word + u'%' : u'%' + word + u'%');
+    }
+    condition.sql = parts.join(QStringLiteral(" AND "));
+    return condition;
+}
+
 LookupQuery lookupQuery(const LookupSource& source, const QString& typed) {
     LookupQuery query;
     const QString columns = source.columns.trimmed().isEmpty() ? QStringLiteral(" * ") : source.columns;
     query.sql = QStringLiteral("select ") + columns + QStringLiteral(" from ") + source.from;
-    const QString text = typed.trimmed();
-    if (!text.isEmpty() && !source.column.isEmpty()) {
-        QStringList conditions;
-        const QStringList words = text.toUpper().split(u';');
-        for (qsizetype i = 0; i < words.size(); ++i) {
-            const QString word = escapedForLike(words[i].trimmed());
-            conditions.append(QStringLiteral(" (Upper(") + source.column +
-                              QStringLiteral(") like ? escape '\\')"));
-            query.parameters.append(i == 0 ? word + u'%' : u'%' + word + u'%');
+    if (!source.column.isEmpty()) {
+        const LookupQuery condition = wordsCondition(source.column, typed);
+        if (!condition.sql.isEmpty()) {
+            query.sql += QStringLiteral(" where ") + condition.sql;
+            query.parameters = condition.parameters;
         }
-        query.sql += QStringLiteral(" where ") + conditions.join(QStringLiteral(" AND "));
-    }
-    if (!source.column.isEmpty())
         query.sql += QStringLiteral(" order by ") + source.column;
+    }
     return query;
 }
 

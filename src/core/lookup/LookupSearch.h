@@ -20,6 +20,11 @@ struct LookupQuery {
     QVariantList parameters;
 };
 
+// The condition of a ";" search on one column, with its bound values: the typed text is
+// upper-cased and split at each ";" into trimmed words; the first must begin the column, each
+// further one must occur anywhere in it. Empty when the text is blank.
+LookupQuery wordsCondition(const QString& column, const QString& typed);
+
 // The query of a search. The typed text is upper-cased and split at each ";" into trimmed words;
 // the first must begin the column, each further one must occur anywhere in it. A text that
 // begins with ";" thus finds its word anywhere. An empty text lists every row.

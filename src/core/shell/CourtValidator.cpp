@@ -15,8 +15,20 @@ QString defaultCourtValidatorPath() {
 #endif
 }
 
+QString storedCollectorPath(const ModuleSettings& settings) {
+    return settings.value(QStringLiteral("PATH"), QStringLiteral("FILETESTE2015"));
+}
+
+void storeCollectorPath(const ModuleSettings& settings, const QString& path) {
+    settings.setValue(QStringLiteral("PATH"), QStringLiteral("FILETESTE2015"), path);
+}
+
+QString collectorPathSavedMessage() {
+    return QStringLiteral("Parâmetro Salvo Com Sucesso!");
+}
+
 QString courtValidatorPath(const ModuleSettings& settings) {
-    const QString path = settings.value(QStringLiteral("PATH"), QStringLiteral("FILETESTE2015"));
+    const QString path = storedCollectorPath(settings);
     return !path.isEmpty() && QFileInfo::exists(path) ? path : defaultCourtValidatorPath();
 }
 

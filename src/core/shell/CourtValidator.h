@@ -13,6 +13,12 @@ class ModuleSettings;
 QString courtValidatorPath(const ModuleSettings& settings);
 QString defaultCourtValidatorPath();
 
+// The collector-path window: the path as stored (empty when unset), and storing a new one,
+// after which the window says "Parâmetro Salvo Com Sucesso!".
+QString storedCollectorPath(const ModuleSettings& settings);
+void storeCollectorPath(const ModuleSettings& settings, const QString& path);
+QString collectorPathSavedMessage();
+
 // What the user is told when the validator is not where the path says.
 QString missingValidatorMessage(const QString& path);
 
