@@ -762,8 +762,8 @@ CREATE TABLE CONDIA_TCE (
 CREATE TABLE TCEPI_AGENTEPOLITICO (
   CODIGO         INTEGER NOT NULL,
   CPF            VARCHAR(15),
-  RG             VARCHAR(11),
-  ORGAO          VARCHAR(11),
+  RG             VARCHAR(10),
+  ORGAO          VARCHAR(10),
   NOME           VARCHAR(60),
   MUNICIPIO      VARCHAR(60),
   UF             VARCHAR(2),

@@ -146,6 +146,12 @@ qint64 Connection::execute(const QString& sql, const QVariantList& params) {
     return statement.execute();
 }
 
+QVariant Connection::executeReturning(const QString& sql, const QVariantList& params) {
+    Statement statement(*this, sql);
+    statement.bindAll(params);
+    return statement.executeReturning().value(0);
+}
+
 ResultSet Connection::query(const QString& sql, const QVariantList& params) {
     Statement statement(*this, sql);
     statement.bindAll(params);

@@ -63,6 +63,8 @@ public:
     // Runs one statement with positional ("?") or named (":NAME", bound in order of first
     // appearance) parameters; returns the number of rows it changed.
     qint64 execute(const QString& sql, const QVariantList& params = {});
+    // Runs a statement that gives back one row (INSERT ... RETURNING) and returns its first value.
+    QVariant executeReturning(const QString& sql, const QVariantList& params = {});
     // Opens a forward-only cursor over a query.
     ResultSet query(const QString& sql, const QVariantList& params = {});
     // The first column of the first row, or an invalid QVariant when there is no row.

@@ -577,6 +577,18 @@ void Statement::bindAll(const QVariantList& values) {
 }
 
 qint64 Statement::execute() {
+    qint64 affected = 0;
+    run(&affected, nullptr);
+    return affected;
+}
+
+QVector<QVariant> Statement::executeReturning() {
+    QVector<QVariant> row;
+    run(nullptr, &row);
+    return row;
+}
+
+void Statement::run(qint64* affected, QVector<QVariant>* returned) {
     AttachmentHandle& handle = *d->handle;
     handle.requireOpen();
     Firebird::ITransaction* transaction = handle.transaction;
@@ -584,7 +596,7 @@ qint64 Statement::execute() {
     if (ownTransaction)
         transaction = startTransaction(handle);
     try {
-        return engineCall(d->client(), d->status, [&](Firebird::ThrowStatusWrapper* status) {
+        engineCall(d->client(), d->status, [&](Firebird::ThrowStatusWrapper* status) {
             unsigned char* input = d->prepareInput(status, transaction);
             const OutputShape& output = *d->describeOutput(status);
             const bool hasOutput = !output.layout.isEmpty();
@@ -593,10 +605,16 @@ qint64 Statement::execute() {
             d->statement->execute(status, transaction, input ? d->input : nullptr, input,
                                   hasOutput ? d->output : nullptr,
                                   hasOutput ? d->outputBuffer.data() : nullptr);
-            const auto affected = static_cast<qint64>(d->statement->getAffectedRecords(status));
+            if (affected)
+                *affected = static_cast<qint64>(d->statement->getAffectedRecords(status));
+            if (returned) {
+                const auto* buffer = reinterpret_cast<const unsigned char*>(d->outputBuffer.constData());
+                for (const ColumnLayout& column : output.layout)
+                    returned->append(
+                        decodeColumn(d->client(), status, handle.attachment, transaction, column, buffer));
+            }
             if (ownTransaction)
                 transaction->commit(status);
-            return affected;
         });
     } catch (...) {
         if (ownTransaction)

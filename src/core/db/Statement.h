@@ -38,6 +38,9 @@ public:
     // Runs the statement in the connection's active transaction, or in one of its own that
     // commits on success; returns the rows changed.
     qint64 execute();
+    // Runs a statement that gives back one row (INSERT ... RETURNING) the same way, and returns
+    // that row's values.
+    QVector<QVariant> executeReturning();
     // Opens a cursor (in the active transaction, or in a read transaction of its own that
     // ends with the cursor).
     ResultSet open();
@@ -48,6 +51,7 @@ public:
     struct Impl;
 
 private:
+    void run(qint64* affected, QVector<QVariant>* returned);
     std::shared_ptr<Impl> d;
 };
 
