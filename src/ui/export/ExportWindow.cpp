@@ -6,6 +6,7 @@
 #include "export/ReferencePeriod.h"
 #include "export/checks/ConsistencyChecks.h"
 #include "shell/DimmedBackground.h"
+#include "shell/FormWidgets.h"
 #include "shell/SuiteConfig.h"
 #include "shell/SuiteSession.h"
 #include "shell/UserInteraction.h"
@@ -66,12 +67,6 @@ QIcon stateIcon(StatusList::State state) {
     return QIcon(picture);
 }
 
-QLineEdit* cpfEdit(QWidget* parent) {
-    auto* edit = new QLineEdit(parent);
-    edit->setInputMask(QStringLiteral("999.999.999-99;_"));
-    return edit;
-}
-
 } // namespace
 
 ExportWindow::ExportWindow(shell::SuiteSession& session, const QString& userName, bool developerMode,
@@ -79,7 +74,7 @@ ExportWindow::ExportWindow(shell::SuiteSession& session, const QString& userName
     : QWidget(parent), m_session(session), m_userName(userName), m_developerMode(developerMode),
       m_title(new QLabel(this)), m_month(new QComboBox(this)), m_folder(new QLineEdit(this)),
       m_entity(new QLineEdit(this)), m_entityName(new QLabel(this)), m_unit(new QLineEdit(this)),
-      m_accountant(cpfEdit(this)), m_manager(cpfEdit(this)),
+      m_accountant(new CpfEdit(this)), m_manager(new CpfEdit(this)),
       m_consolidated(new QCheckBox(QStringLiteral("Exportar Dados Consolidados"), this)),
       m_caption(new QLabel(this)), m_sectionBar(new QProgressBar(this)), m_overallBar(new QProgressBar(this)),
       m_status(new QTreeWidget(this)), m_errors(new QTableWidget(this)),

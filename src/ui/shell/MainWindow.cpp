@@ -1,7 +1,10 @@
 #include "MainWindow.h"
 
+#include "DimmedBackground.h"
 #include "Platform.h"
 #include "export/ExportWindow.h"
+#include "registries/CollectorPathWindow.h"
+#include "registries/PoliticalAgentWindow.h"
 #include "shell/CourtValidator.h"
 #include "shell/MainWindowCaption.h"
 #include "shell/ModuleSettings.h"
@@ -157,6 +160,16 @@ void MainWindow::run(shell::MainCommand command) {
     case shell::MainCommand::DuplicateRegistryTool:
         startDuplicateRegistryTool();
         return;
+    case shell::MainCommand::PoliticalAgents: {
+        PoliticalAgentWindow window(m_session, this);
+        showOverDimmedBackground(window);
+        return;
+    }
+    case shell::MainCommand::ValidatorPath: {
+        CollectorPathWindow window(QCoreApplication::applicationDirPath(), m_session.ui(), this);
+        showOverDimmedBackground(window);
+        return;
+    }
     default:
         m_session.ui().inform(QStringLiteral("Atenção"), shell::notAvailableMessage(),
                               shell::MessageIcon::Information);

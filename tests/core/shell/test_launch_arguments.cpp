@@ -99,6 +99,17 @@ void TestLaunchArguments::validatorPath() {
     QVERIFY(script.open(QIODevice::WriteOnly));
     script.close();
     QCOMPARE(courtValidatorPath(settings), m_dir.filePath(QStringLiteral("x.sh")));
+    // The collector-path window's round trip: what it stores is what the validator starts.
+    QCOMPARE(storedCollectorPath(settings), m_dir.filePath(QStringLiteral("x.sh")));
+    const QString installed = m_dir.filePath(QStringLiteral("Coletor Sagres/ValidadorSagres.bat"));
+    QDir().mkpath(m_dir.filePath(QStringLiteral("Coletor Sagres")));
+    QFile batch(installed);
+    QVERIFY(batch.open(QIODevice::WriteOnly));
+    batch.close();
+    storeCollectorPath(settings, installed);
+    QCOMPARE(storedCollectorPath(ModuleSettings(m_dir.path())), installed);
+    QCOMPARE(courtValidatorPath(ModuleSettings(m_dir.path())), installed);
+    QCOMPARE(collectorPathSavedMessage(), QStringLiteral("Parâmetro Salvo Com Sucesso!"));
     QCOMPARE(missingValidatorMessage(QStringLiteral("/opt/validador/ValidadorSagres.sh")),
              QStringLiteral(
                  "O arquivo /opt/validador/ValidadorSagres.sh não foi encontrado! Verifique se o Coletor "
