@@ -109,10 +109,9 @@ void EntityRelationshipWindow::chooseUnitOfRow(int row) {
     const std::optional<registries::UnitChoice> chosen = m_chooseUnit();
     if (!chosen)
         return;
-    m_entities.setValue(row, QStringLiteral("CODLO_TCE"), chosen->unit);
     if (auto* unit = m_grid->cellWidget(row, UnitColumn)->findChild<QLabel*>(QStringLiteral("unit")))
         unit->setText(chosen->unit);
-    save(row);
+    save(row, chosen->unit);
 }
 
 void EntityRelationshipWindow::saveCurrentRow() {
@@ -120,7 +119,7 @@ void EntityRelationshipWindow::saveCurrentRow() {
         save(m_grid->currentRow());
 }
 
-bool EntityRelationshipWindow::save(int row) {
+bool EntityRelationshipWindow::save(int row, const std::optional<QString>& newUnit) {
     registries::EntityRelationship relationship;
     relationship.entity = m_entities.value(row, QStringLiteral("EMPRESA")).toInt();
     const QString typed = m_grid->item(row, CodeColumn)->text().trimmed();
@@ -134,7 +133,8 @@ bool EntityRelationshipWindow::save(int row) {
     }
     if (isNumber)
         relationship.courtCode = code;
-    relationship.unit = m_entities.text(row, QStringLiteral("CODLO_TCE")).trimmed();
+    relationship.unit =
+        newUnit ? newUnit->trimmed() : m_entities.text(row, QStringLiteral("CODLO_TCE")).trimmed();
     try {
         registries::saveEntityRelationship(m_session.yearDatabase(), relationship);
     } catch (const db::DbError& error) {
@@ -154,6 +154,7 @@ bool EntityRelationshipWindow::save(int row) {
         return false;
     }
     m_entities.setValue(row, QStringLiteral("CODAUDESP"), isNumber ? QVariant(code) : QVariant());
+    m_entities.setValue(row, QStringLiteral("CODLO_TCE"), relationship.unit);
     return true;
 }
 

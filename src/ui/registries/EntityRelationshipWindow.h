@@ -35,7 +35,8 @@ public:
 private:
     void reload();
     void showRow(int row);
-    bool save(int row);
+    // Stores the row's code, with a unit just chosen or the one it has.
+    bool save(int row, const std::optional<QString>& newUnit = std::nullopt);
 
     shell::SuiteSession& m_session;
     UnitChooser m_chooseUnit;
