@@ -144,7 +144,10 @@ UnitTermWindow::UnitTermWindow(registries::TermKind kind, shell::SuiteSession& s
     m_list->setHorizontalHeaderLabels(titles);
     for (int column = 0; column < static_cast<int>(std::size(ListColumns)); ++column)
         m_list->setColumnWidth(column, ListColumns[column].width);
-    m_list->horizontalHeader()->setStretchLastSection(true);
+    // The unit's name takes what the window's width leaves; long names are cut, not wrapped.
+    m_list->horizontalHeader()->setSectionResizeMode(5, QHeaderView::Stretch);
+    m_list->setWordWrap(false);
+    m_list->verticalHeader()->setDefaultSectionSize(24);
     m_list->verticalHeader()->hide();
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
