@@ -6,15 +6,19 @@
 #include "registries/UnitTermWindow.h"
 #include "shell/SuiteSession.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 using namespace tcepi;
 using registries::TermKind;
+
+Q_DECLARE_METATYPE(tcepi::registries::TermKind)
 
 // The managers' and officers' window driven as a user does on the demo installation, and the
 // agent and unit searches it opens.
@@ -27,6 +31,8 @@ private Q_SLOTS:
     void refusesWhatIsNotThere();
     void keepsTheEditsTheDatabaseRefused();
     void importsOnce();
+    void titleClickSortsOnlyTheOfficers_data();
+    void titleClickSortsOnlyTheOfficers();
     void deletesEveryTerm();
     void agentSearch();
     void unitSearch();
@@ -153,6 +159,41 @@ void TestUnitTermWindow::importsOnce() {
     m_ui.answer(shell::Answer::Yes);
     QTest::mouseClick(window.importButton(), Qt::LeftButton);
     QCOMPARE(m_ui.texts().last(), QStringLiteral("Nenhum registro a ser importado!"));
+}
+
+void TestUnitTermWindow::titleClickSortsOnlyTheOfficers_data() {
+    QTest::addColumn<TermKind>("kind");
+    QTest::addColumn<bool>("sorts");
+    QTest::newRow("managers") << TermKind::Manager << false;
+    QTest::newRow("officers") << TermKind::Officer << true;
+}
+
+void TestUnitTermWindow::titleClickSortsOnlyTheOfficers() {
+    QFETCH(TermKind, kind);
+    QFETCH(bool, sorts);
+    ui::UnitTermWindow window(kind, *m_session);
+    QTableWidget* list = window.list();
+    QVERIFY(list->rowCount() > 2);
+    auto column = [list](int index) {
+        QStringList values;
+        for (int row = 0; row < list->rowCount(); ++row)
+            values.append(list->item(row, index)->text());
+        return values;
+    };
+    auto clickTitle = [list](int index) {
+        QHeaderView* header = list->horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(index) + 5, header->height() / 2));
+    };
+    const QStringList before = column(3);
+    QStringList ascending = before;
+    ascending.sort();
+    QStringList descending = ascending;
+    std::reverse(descending.begin(), descending.end());
+    clickTitle(3);
+    QCOMPARE(column(3), sorts ? ascending : before);
+    clickTitle(3);
+    QCOMPARE(column(3), sorts ? descending : before);
 }
 
 void TestUnitTermWindow::deletesEveryTerm() {
