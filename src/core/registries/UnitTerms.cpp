@@ -1,0 +1,221 @@
+#include "UnitTerms.h"
+
+#include "UnitsInUse.h"
+#include "db/Connection.h"
+#include "db/Transaction.h"
+
+namespace tcepi::registries {
+
+namespace {
+
+const QString ImportQuestion =
+    QStringLiteral("Deseja realmente importar todos os Gestores por Unidadeo do exercicio anterior?");
+
+// Both registries show a term with its agent and the unit's name, joined by the unit's code.
+QString termSelect(TermKind kind, const QString& agentJoin) {
+    return QStringLiteral("SELECT G.CODIGO, G.CODIGO_AG, A.CPF, A.NOME, G.UNIDADE, "
+                          "CAST(SUBSTRING(COALESCE(T.NOME, 'UNIDADE ORÇAMENTARIA') FROM 1 FOR 60) AS "
+                          "VARCHAR(60)) AS NOME_UNIDADE, G.DTINI, G.DTFIM FROM ") +
+           termKindTexts(kind).table + QStringLiteral(" G ") + agentJoin +
+           QStringLiteral(" TCEPI_AGENTEPOLITICO A ON A.CODIGO = G.CODIGO_AG"
+                          " LEFT JOIN TABUNIDADE T ON T.CODLO = G.UNIDADE");
+}
+
+QVariant nullableDate(const QDate& date) {
+    return date.isValid() ? QVariant(date) : QVariant();
+}
+
+QVariant nullableText(const QString& text) {
+    const QString trimmed = text.trimmed();
+    return trimmed.isEmpty() ? QVariant() : QVariant(trimmed);
+}
+
+QVariant nullableAgent(const std::optional<int>& agent) {
+    return agent ? QVariant(*agent) : QVariant();
+}
+
+// A new row is numbered by the table's trigger (CODIGO 0). The number comes back through a block
+// that returns the insert's RETURNING as a row: the connection reads rows only from a cursor.
+// (The block's variables are quoted after their ':' so that they are not taken for named parameters.)
+int insertTerm(db::Connection& connection, TermKind kind, const QVariant& agent, const QVariant& unit,
+               const QDate& start, const QDate& end) {
+    return connection
+        .scalar(
+            QStringLiteral(
+                "EXECUTE BLOCK (AGENTE INTEGER = ?, UNIDADE_TERMO VARCHAR(10) = ?, INICIO DATE = ?, "
+                "FIM DATE = ?) RETURNS (NOVO INTEGER) AS BEGIN INSERT INTO ") +
+                termKindTexts(kind).table +
+                QStringLiteral(
+                    " (CODIGO, CODIGO_AG, UNIDADE, DTINI, DTFIM) VALUES (0, :\"AGENTE\", :\"UNIDADE_TERMO\", "
+                    ":\"INICIO\", :\"FIM\") RETURNING CODIGO INTO :\"NOVO\"; SUSPEND; END"),
+            {agent, unit, nullableDate(start), nullableDate(end)})
+        .toInt();
+}
+
+void updateTerm(db::Connection& connection, TermKind kind, const UnitTerm& term) {
+    connection.execute(
+        QStringLiteral("UPDATE ") + termKindTexts(kind).table +
+            QStringLiteral(" SET CODIGO_AG = ?, UNIDADE = ?, DTINI = ?, DTFIM = ? WHERE CODIGO = ?"),
+        {nullableAgent(term.agent), nullableText(term.unit), nullableDate(term.start), nullableDate(term.end),
+         term.code});
+}
+
+struct PreviousTerm {
+    QString cpf;
+    QDate start;
+    QDate end;
+    QVariant unit;
+};
+
+} // namespace
+
+const TermKindTexts& termKindTexts(TermKind kind) {
+    static const TermKindTexts managers{
+        QStringLiteral("TCEPI_GESTOR"),
+        QStringLiteral("Cadastro de Gestores por Unidade Orçamentária "),
+        QStringLiteral("  Cadastro de Gestores por Unidade Orçamentária "),
+        QStringLiteral("Atenção! não cadastre o mesmo gestor"),
+        QStringLiteral("Deseja Realmente Excluir Toda a Lista de Gestores?"),
+        ImportQuestion,
+        QStringLiteral("Cadastrar Gestores para todas as Unidade Orçamentárias"),
+        QStringLiteral("Deseja Cadastrar o Mesmo Gestor para Todas a Unidades Orçamentárias?"),
+        QStringLiteral("Gestores Cadastrados Com Sucesso!"),
+        false,
+    };
+    static const TermKindTexts officers{
+        QStringLiteral("TCEPI_ORDENADOR"),
+        QStringLiteral("Cadastro de Ordenador de Despesa"),
+        QStringLiteral("  Cadastro de Ordenadores de Despesa"),
+        QStringLiteral("Atenção! não cadastre o mesmo ordenador"),
+        QStringLiteral("Deseja Realmente Excluir Toda a Lista de Ordenadores?"),
+        ImportQuestion,
+        QStringLiteral("Cadastrar Ordenador para todas as Unidade Orçamentárias"),
+        QStringLiteral("Deseja Cadastrar o Mesmo Ordenador de Despesa para Todas a Unidades Orçamentárias?"),
+        QStringLiteral("Ordenadores de Despesa Cadastrados Com Sucesso!"),
+        true,
+    };
+    return kind == TermKind::Manager ? managers : officers;
+}
+
+dataset::Table unitTermList(db::Connection& connection, TermKind kind) {
+    QString sql = termSelect(kind, QStringLiteral("INNER JOIN"));
+    if (kind == TermKind::Manager)
+        sql += QStringLiteral(" order by G.UNIDADE,  G.DTINI");
+    return dataset::Table::fromQuery(connection, sql);
+}
+
+std::optional<UnitTerm> loadUnitTerm(db::Connection& connection, TermKind kind, int code) {
+    // A term whose agent was removed still opens, with its agent fields empty.
+    db::ResultSet rows = connection.query(
+        termSelect(kind, QStringLiteral("LEFT JOIN")) + QStringLiteral(" WHERE G.CODIGO = ?"), {code});
+    if (!rows.next())
+        return std::nullopt;
+    UnitTerm term;
+    term.code = static_cast<int>(rows.integer(QStringLiteral("CODIGO")));
+    if (!rows.isNull(QStringLiteral("CODIGO_AG")))
+        term.agent = static_cast<int>(rows.integer(QStringLiteral("CODIGO_AG")));
+    term.agentCpf = rows.text(QStringLiteral("CPF"));
+    term.agentName = rows.text(QStringLiteral("NOME"));
+    term.unit = rows.text(QStringLiteral("UNIDADE"));
+    term.unitName = term.unit.isEmpty() ? QString() : rows.text(QStringLiteral("NOME_UNIDADE"));
+    term.start = rows.date(QStringLiteral("DTINI"));
+    term.end = rows.date(QStringLiteral("DTFIM"));
+    rows.close();
+    return term;
+}
+
+int saveUnitTerm(db::Connection& connection, TermKind kind, const UnitTerm& term) {
+    db::Transaction transaction(connection);
+    int code = term.code;
+    if (code == 0)
+        code = insertTerm(connection, kind, nullableAgent(term.agent), nullableText(term.unit), term.start,
+                          term.end);
+    else
+        updateTerm(connection, kind, term);
+    transaction.commit();
+    return code;
+}
+
+void deleteUnitTerm(db::Connection& connection, TermKind kind, int code) {
+    db::Transaction transaction(connection);
+    connection.execute(QStringLiteral("DELETE FROM ") + termKindTexts(kind).table +
+                           QStringLiteral(" WHERE CODIGO = ?"),
+                       {code});
+    transaction.commit();
+}
+
+void deleteAllUnitTerms(db::Connection& connection, TermKind kind) {
+    db::Transaction transaction(connection);
+    connection.execute(QStringLiteral("DELETE FROM ") + termKindTexts(kind).table);
+    transaction.commit();
+}
+
+int importUnitTermsFromPreviousYear(db::Connection& year, db::Connection& previousYear, TermKind kind) {
+    const QString table = termKindTexts(kind).table;
+    QVector<PreviousTerm> previous;
+    {
+        db::ResultSet rows =
+            previousYear.query(QStringLiteral("SELECT B.CPF, A.DTINI, A.DTFIM, A.UNIDADE FROM ") + table +
+                               QStringLiteral(" A INNER JOIN TCEPI_AGENTEPOLITICO B ON "
+                                              "B.CODIGO = A.CODIGO_AG"));
+        while (rows.next())
+            previous.append({rows.text(QStringLiteral("CPF")), rows.date(QStringLiteral("DTINI")),
+                             rows.date(QStringLiteral("DTFIM")), rows.value(QStringLiteral("UNIDADE"))});
+    }
+
+    db::Transaction transaction(year);
+    int imported = 0;
+    for (const PreviousTerm& term : previous) {
+        const QVariant agent = year.scalar(
+            QStringLiteral("SELECT FIRST 1 CODIGO FROM TCEPI_AGENTEPOLITICO WHERE CPF = ? ORDER BY CODIGO"),
+            {term.cpf});
+        if (!agent.isValid())
+            continue;
+        // A null date moves to a null date.
+        const QDate start = term.start.isValid() ? term.start.addYears(1) : QDate();
+        const QDate end = term.end.isValid() ? term.end.addYears(1) : QDate();
+        // Importing twice must not double the registry: a term already there is left alone.
+        const QVariant present = year.scalar(
+            QStringLiteral("SELECT FIRST 1 CODIGO FROM ") + table +
+                QStringLiteral(" WHERE CODIGO_AG = ? AND UNIDADE IS NOT DISTINCT FROM ?"
+                               " AND DTINI IS NOT DISTINCT FROM ? AND DTFIM IS NOT DISTINCT FROM ?"),
+            {agent, term.unit, nullableDate(start), nullableDate(end)});
+        if (present.isValid())
+            continue;
+        insertTerm(year, kind, agent, term.unit, start, end);
+        ++imported;
+    }
+    transaction.commit();
+    return imported;
+}
+
+QString unitTermsImportMessage(int imported) {
+    if (imported == 0)
+        return QStringLiteral("Nenhum registro a ser importado!");
+    return QStringLiteral("Foi importado ") + QString::number(imported) + QStringLiteral(" registros!");
+}
+
+QString assignmentRefusal(const UnitTerm& onScreen) {
+    if (!onScreen.agent)
+        return QStringLiteral("Selecione um Agente Político Antes de Continuar!, Operação Cancelada.");
+    if (!onScreen.start.isValid())
+        return QStringLiteral("Data Inicial não pode Ser Vázia!, Operação Cancelada.");
+    return {};
+}
+
+int assignToEveryUnit(db::Connection& connection, TermKind kind, const UnitTerm& onScreen) {
+    const dataset::Table units = unitsInUse(connection, UnitListForm::Assignment);
+    if (units.isEmpty())
+        return 0;
+    db::Transaction transaction(connection);
+    // The term on screen keeps its own unit: the assignment adds the agent's terms beside it.
+    if (onScreen.code != 0)
+        updateTerm(connection, kind, onScreen);
+    for (int row = 0; row < units.rowCount(); ++row)
+        insertTerm(connection, kind, nullableAgent(onScreen.agent),
+                   units.value(row, QStringLiteral("UNIDADE")), onScreen.start, onScreen.end);
+    transaction.commit();
+    return units.rowCount();
+}
+
+} // namespace tcepi::registries
