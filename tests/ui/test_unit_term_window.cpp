@@ -4,6 +4,7 @@
 #include "registries/AgentSearchDialog.h"
 #include "registries/UnitSearchDialog.h"
 #include "registries/UnitTermWindow.h"
+#include "shell/FormWidgets.h"
 #include "shell/SuiteSession.h"
 
 #include <QHeaderView>

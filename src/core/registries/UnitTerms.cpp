@@ -39,15 +39,12 @@ QVariant nullableAgent(const std::optional<int>& agent) {
 // (The block's variables are quoted after their ':' so that they are not taken for named parameters.)
 int insertTerm(db::Connection& connection, TermKind kind, const QVariant& agent, const QVariant& unit,
                const QDate& start, const QDate& end) {
+    // The database numbers new terms.
     return connection
-        .scalar(
-            QStringLiteral(
-                "EXECUTE BLOCK (AGENTE INTEGER = ?, UNIDADE_TERMO VARCHAR(10) = ?, INICIO DATE = ?, "
-                "FIM DATE = ?) RETURNS (NOVO INTEGER) AS BEGIN INSERT INTO ") +
-                termKindTexts(kind).table +
-                QStringLiteral(
-                    " (CODIGO, CODIGO_AG, UNIDADE, DTINI, DTFIM) VALUES (0, :\"AGENTE\", :\"UNIDADE_TERMO\", "
-                    ":\"INICIO\", :\"FIM\") RETURNING CODIGO INTO :\"NOVO\"; SUSPEND; END"),
+        .executeReturning(
+            QStringLiteral("INSERT INTO ") + termKindTexts(kind).table +
+                QStringLiteral(" (CODIGO, CODIGO_AG, UNIDADE, DTINI, DTFIM) VALUES (0, ?, ?, ?, ?) "
+                               "RETURNING CODIGO"),
             {agent, unit, nullableDate(start), nullableDate(end)})
         .toInt();
 }

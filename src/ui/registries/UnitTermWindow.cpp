@@ -6,6 +6,7 @@
 #include "registries/AgentSearch.h"
 #include "registries/UnitsInUse.h"
 #include "shell/DatabaseErrorDisplay.h"
+#include "shell/FormWidgets.h"
 #include "shell/SuiteSession.h"
 
 #include <QGridLayout>
@@ -50,18 +51,6 @@ const ListColumn ListColumns[] = {
     {"DTINI", "Data Início", 95}, {"DTFIM", "Data Final", 95},
 };
 
-// The dates may be left empty: a masked field whose blanks read as no date.
-QLineEdit* dateEdit(QWidget* parent) {
-    auto* edit = new QLineEdit(parent);
-    edit->setInputMask(QStringLiteral("00/00/0000;_"));
-    edit->setFixedWidth(110);
-    return edit;
-}
-
-QDate dateOf(const QLineEdit* edit) {
-    return QDate::fromString(edit->text(), DateFormat);
-}
-
 QString dateText(const QDate& date) {
     return date.isValid() ? date.toString(DateFormat) : QString();
 }
@@ -87,8 +76,8 @@ UnitTermWindow::UnitTermWindow(registries::TermKind kind, shell::SuiteSession& s
     : QDialog(parent), m_kind(kind), m_texts(registries::termKindTexts(kind)), m_session(session),
       m_agent(new QLineEdit(this)), m_findAgent(button(QStringLiteral("..."), this)),
       m_agentCpf(shownValue(this)), m_agentName(shownValue(this)), m_unit(new QLineEdit(this)),
-      m_findUnit(button(QStringLiteral("..."), this)), m_unitName(shownValue(this)), m_start(dateEdit(this)),
-      m_end(dateEdit(this)), m_list(new QTableWidget(this)),
+      m_findUnit(button(QStringLiteral("..."), this)), m_unitName(shownValue(this)),
+      m_start(new DateEdit(this)), m_end(new DateEdit(this)), m_list(new QTableWidget(this)),
       m_insert(button(QStringLiteral("&Inserir"), this)), m_edit(button(QStringLiteral("&Alterar"), this)),
       m_ok(button(QStringLiteral("&Ok"), this)), m_cancel(button(QStringLiteral("&Cancelar"), this)),
       m_delete(button(QStringLiteral("&Excluir"), this)),
@@ -97,9 +86,7 @@ UnitTermWindow::UnitTermWindow(registries::TermKind kind, shell::SuiteSession& s
       m_assign(button(m_texts.assignButton, this)), m_back(button(QStringLiteral("&Voltar"), this)) {
     setWindowTitle(m_texts.caption);
 
-    auto* title = new QLabel(m_texts.title, this);
-    title->setStyleSheet(QStringLiteral(
-        "QLabel { font-size: 18px; font-weight: bold; color: #1f3b63; background: #e3ebf5; padding: 8px; }"));
+    QLabel* title = windowHeading(m_texts.title, this);
 
     m_agent->setFixedWidth(80);
     m_agentCpf->setFixedWidth(130);
@@ -234,8 +221,8 @@ registries::UnitTerm UnitTermWindow::termOnScreen() const {
     term.agentName = m_agentName->text();
     term.unit = m_unit->text().trimmed();
     term.unitName = m_unitName->text();
-    term.start = dateOf(m_start);
-    term.end = dateOf(m_end);
+    term.start = m_start->date();
+    term.end = m_end->date();
     return term;
 }
 
@@ -246,13 +233,13 @@ void UnitTermWindow::showTerm(const registries::UnitTerm& term) {
     m_agentName->setText(term.agentName);
     m_unit->setText(term.unit);
     m_unitName->setText(term.unitName);
-    m_start->setText(dateText(term.start));
-    m_end->setText(dateText(term.end));
+    m_start->setDate(term.start);
+    m_end->setDate(term.end);
 }
 
 void UnitTermWindow::setEditing(bool editing) {
     m_editing = editing;
-    for (QLineEdit* field : {m_agent, m_unit, m_start, m_end})
+    for (QLineEdit* field : std::initializer_list<QLineEdit*>{m_agent, m_unit, m_start, m_end})
         field->setReadOnly(!editing);
     for (QPushButton* command : {m_findAgent, m_findUnit, m_ok, m_cancel})
         command->setEnabled(editing);

@@ -15,6 +15,8 @@ class SuiteSession;
 
 namespace tcepi::ui {
 
+class DateEdit;
+
 // "Cadastro de Gestores por Unidade Orçamentária " and "Cadastro de Ordenador de Despesa": the
 // terms of the agents at the head of the budget units, one at a time in the fields above and all
 // of them in the list below. The window browses (fields read-only) until "&Inserir" or "&Alterar"
@@ -34,8 +36,8 @@ public:
     QLabel* agentNameLabel() const { return m_agentName; }
     QLineEdit* unitEdit() const { return m_unit; }
     QLabel* unitNameLabel() const { return m_unitName; }
-    QLineEdit* startEdit() const { return m_start; }
-    QLineEdit* endEdit() const { return m_end; }
+    DateEdit* startEdit() const { return m_start; }
+    DateEdit* endEdit() const { return m_end; }
     QTableWidget* list() const { return m_list; }
     QPushButton* insertButton() const { return m_insert; }
     QPushButton* editButton() const { return m_edit; }
@@ -85,8 +87,8 @@ private:
     QLineEdit* m_unit;
     QPushButton* m_findUnit;
     QLabel* m_unitName;
-    QLineEdit* m_start;
-    QLineEdit* m_end;
+    DateEdit* m_start;
+    DateEdit* m_end;
     QTableWidget* m_list;
     QPushButton* m_insert;
     QPushButton* m_edit;

@@ -4,7 +4,10 @@
 #include "Platform.h"
 #include "export/ExportWindow.h"
 #include "registries/CollectorPathWindow.h"
+#include "registries/EntityRelationshipWindow.h"
 #include "registries/PoliticalAgentWindow.h"
+#include "registries/UnitSearchDialog.h"
+#include "registries/UnitTermWindow.h"
 #include "shell/CourtValidator.h"
 #include "shell/MainWindowCaption.h"
 #include "shell/ModuleSettings.h"
@@ -162,6 +165,27 @@ void MainWindow::run(shell::MainCommand command) {
         return;
     case shell::MainCommand::PoliticalAgents: {
         PoliticalAgentWindow window(m_session, this);
+        showOverDimmedBackground(window);
+        return;
+    }
+    case shell::MainCommand::UnitManagers:
+    case shell::MainCommand::AuthorizingOfficers: {
+        UnitTermWindow window(command == shell::MainCommand::UnitManagers ? registries::TermKind::Manager
+                                                                          : registries::TermKind::Officer,
+                              m_session, this);
+        showOverDimmedBackground(window);
+        return;
+    }
+    case shell::MainCommand::EntityRelationship: {
+        EntityRelationshipWindow window(
+            m_session,
+            [this]() -> std::optional<registries::UnitChoice> {
+                UnitSearchDialog search(m_session, this);
+                if (showOverDimmedBackground(search) != QDialog::Accepted)
+                    return std::nullopt;
+                return search.chosen();
+            },
+            this);
         showOverDimmedBackground(window);
         return;
     }
