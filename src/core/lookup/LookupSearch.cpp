@@ -2,9 +2,6 @@
 
 namespace tcepi::lookup {
 
-namespace {
-
-// LIKE's own characters in what the user typed are matched as themselves.
 QString escapedForLike(const QString& word) {
     QString escaped;
     escaped.reserve(word.size());
@@ -15,8 +12,6 @@ QString escapedForLike(const QString& word) {
     }
     return escaped;
 }
-
-} // namespace
 
 LookupQuery wordsCondition(const QString& column, const QString& typed) {
     LookupQuery condition;

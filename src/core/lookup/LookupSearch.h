@@ -20,6 +20,10 @@ struct LookupQuery {
     QVariantList parameters;
 };
 
+// A typed text for a LIKE pattern with ESCAPE '\\': LIKE's own characters (%, _ and the escape)
+// match as themselves.
+QString escapedForLike(const QString& typed);
+
 // The condition of a ";" search on one column, with its bound values: the typed text is
 // upper-cased and split at each ";" into trimmed words; the first must begin the column, each
 // further one must occur anywhere in it. Empty when the text is blank.

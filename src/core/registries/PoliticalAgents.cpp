@@ -5,6 +5,7 @@
 #include "db/Record.h"
 #include "db/Transaction.h"
 #include "export/format/Normalisers.h"
+#include "lookup/LookupSearch.h"
 
 #include <QSet>
 
@@ -125,13 +126,7 @@ dataset::Table agentList(db::Connection& connection, bool byCode, const QString&
         parameters.append(code);
     } else if (!typed.isEmpty()) {
         sql += QStringLiteral(" WHERE NOME LIKE ? ESCAPE '\\'");
-        QString escaped;
-        for (const QChar c : typed) {
-            if (c == u'%' || c == u'_' || c == u'\\')
-                escaped.append(u'\\');
-            escaped.append(c);
-        }
-        parameters.append(u'%' + escaped + u'%');
+        parameters.append(u'%' + lookup::escapedForLike(typed) + u'%');
     }
     sql += QStringLiteral(" ORDER BY CODIGO");
     return withTypeCaptions(dataset::Table::fromQuery(connection, sql, parameters));

@@ -186,12 +186,6 @@ int importUnitTermsFromPreviousYear(db::Connection& year, db::Connection& previo
     return imported;
 }
 
-QString unitTermsImportMessage(int imported) {
-    if (imported == 0)
-        return QStringLiteral("Nenhum registro a ser importado!");
-    return QStringLiteral("Foi importado ") + QString::number(imported) + QStringLiteral(" registros!");
-}
-
 QString assignmentRefusal(const UnitTerm& onScreen) {
     if (!onScreen.agent)
         return QStringLiteral("Selecione um Agente Político Antes de Continuar!, Operação Cancelada.");

@@ -61,8 +61,6 @@ void deleteAllUnitTerms(db::Connection& connection, TermKind kind);
 // year ahead, in one transaction; a term already present (same agent, unit and dates) is not
 // brought again. Returns how many were added.
 int importUnitTermsFromPreviousYear(db::Connection& year, db::Connection& previousYear, TermKind kind);
-// "Foi importado N registros!" or "Nenhum registro a ser importado!".
-QString unitTermsImportMessage(int imported);
 
 // Why assigning one agent to every unit in use cannot start, in the window's words; empty when
 // it can.

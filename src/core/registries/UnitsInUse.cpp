@@ -12,13 +12,7 @@ namespace {
 // The court's unit code is matched from its beginning; LIKE's own characters in what was typed
 // stand for themselves.
 lookup::LookupQuery codePrefixCondition(const QString& typed) {
-    QString escaped;
-    for (const QChar c : typed) {
-        if (c == u'%' || c == u'_' || c == u'\\')
-            escaped.append(u'\\');
-        escaped.append(c);
-    }
-    return {QStringLiteral(" (T.CODAUDESP LIKE ? ESCAPE '\\')"), {escaped + u'%'}};
+    return {QStringLiteral(" (T.CODAUDESP LIKE ? ESCAPE '\\')"), {lookup::escapedForLike(typed) + u'%'}};
 }
 
 lookup::LookupQuery searchCondition(const SearchRequest& search) {

@@ -4,6 +4,7 @@
 #include "UnitSearchDialog.h"
 #include "db/DbError.h"
 #include "registries/AgentSearch.h"
+#include "registries/PoliticalAgents.h"
 #include "registries/UnitsInUse.h"
 #include "shell/DatabaseErrorDisplay.h"
 #include "shell/FormWidgets.h"
@@ -405,7 +406,7 @@ void UnitTermWindow::importFromPreviousYear() {
         return;
     }
     reloadList();
-    tell(registries::unitTermsImportMessage(imported));
+    tell(registries::importMessage(imported));
 }
 
 void UnitTermWindow::assignToEveryUnit() {

@@ -2,6 +2,7 @@
 #include "db/DbError.h"
 #include "demo/DemoInstallation.h"
 #include "registries/AgentSearch.h"
+#include "registries/PoliticalAgents.h"
 #include "registries/UnitTerms.h"
 #include "registries/UnitsInUse.h"
 
@@ -266,7 +267,7 @@ void TestUnitTerms::importMessage_data() {
 void TestUnitTerms::importMessage() {
     QFETCH(int, imported);
     QFETCH(QString, message);
-    QCOMPARE(registries::unitTermsImportMessage(imported), message);
+    QCOMPARE(registries::importMessage(imported), message);
 }
 
 void TestUnitTerms::assignmentRefusal_data() {
