@@ -8,6 +8,8 @@
 #include "registries/PoliticalAgentWindow.h"
 #include "registries/UnitSearchDialog.h"
 #include "registries/UnitTermWindow.h"
+#include "relationships/RevenuePickList.h"
+#include "relationships/RevenueRelationshipWindow.h"
 #include "shell/CourtValidator.h"
 #include "shell/MainWindowCaption.h"
 #include "shell/ModuleSettings.h"
@@ -187,6 +189,21 @@ void MainWindow::run(shell::MainCommand command) {
             },
             this);
         showOverDimmedBackground(window);
+        return;
+    }
+    case shell::MainCommand::RevenueRelationship: {
+        RevenueRelationshipWindow window(
+            m_session,
+            [this](const std::optional<dataset::Table>& catalogue, const QString& code,
+                   const QString& status) -> std::optional<QString> {
+                RevenuePickList list(catalogue, code, status, m_session.ui(), this);
+                if (showOverDimmedBackground(list) != QDialog::Accepted)
+                    return std::nullopt;
+                const auto chosen = list.chosen();
+                return chosen ? std::optional<QString>(chosen->first) : std::nullopt;
+            },
+            this);
+        window.exec();
         return;
     }
     case shell::MainCommand::ValidatorPath: {
