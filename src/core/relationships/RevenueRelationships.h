@@ -29,13 +29,6 @@ struct RevenueRow {
     bool changed() const { return courtCode != storedCourtCode || exportMark != storedExportMark; }
 };
 
-// The entity box: "00 - CONSOLIDADO" (entity 0: every entity), then "NN - name" per entity.
-struct EntityChoice {
-    int entity = 0;
-    QString caption;
-};
-QVector<EntityChoice> entityChoices(db::Connection& connection);
-
 // The budget revenues as the window opens on them, by revenue code. The deduction revenues
 // (codes beginning 9510) are never related: the court has no code for them.
 QVector<RevenueRow> budgetRevenues(db::Connection& connection);

@@ -1,6 +1,7 @@
 #include "RevenueRelationshipWindow.h"
 
 #include "db/DbError.h"
+#include "lookup/EntityChoices.h"
 #include "relationships/CourtCodeCatalogues.h"
 #include "shell/FormWidgets.h"
 #include "shell/SuiteSession.h"
@@ -124,7 +125,7 @@ RevenueRelationshipWindow::RevenueRelationshipWindow(shell::SuiteSession& sessio
 }
 
 void RevenueRelationshipWindow::open() {
-    for (const relationships::EntityChoice& choice : relationships::entityChoices(m_session.yearDatabase()))
+    for (const lookup::EntityChoice& choice : lookup::entityChoices(m_session.yearDatabase()))
         m_entity->addItem(choice.caption, choice.entity);
     m_entity->setCurrentIndex(0);
     m_catalogue = relationships::loadCourtCatalogue(m_session.config(), relationships::RevenueCatalogueFile);

@@ -17,6 +17,7 @@
 #include "shell/StartUpCorrections.h"
 #include "shell/SuiteSession.h"
 #include "shell/UserInteraction.h"
+#include "utilities/BankAccountReferenceWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -204,6 +205,11 @@ void MainWindow::run(shell::MainCommand command) {
             },
             this);
         window.exec();
+        return;
+    }
+    case shell::MainCommand::BankAccountReference: {
+        BankAccountReferenceWindow window(m_session, this);
+        showOverDimmedBackground(window);
         return;
     }
     case shell::MainCommand::ValidatorPath: {

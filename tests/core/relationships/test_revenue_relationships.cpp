@@ -4,6 +4,7 @@
 #include "demo/DemoInstallation.h"
 #include "export/ExportJournal.h"
 #include "export/checks/ConsistencyChecks.h"
+#include "lookup/EntityChoices.h"
 #include "relationships/CourtCodeCatalogues.h"
 #include "relationships/RevenueRelationships.h"
 #include "shell/SuiteSession.h"
@@ -184,7 +185,7 @@ void TestRevenueRelationships::initTestCase() {
 
 void TestRevenueRelationships::demoRevenues() {
     db::Connection& db = m_session->yearDatabase();
-    const QVector<relationships::EntityChoice> entities = relationships::entityChoices(db);
+    const QVector<lookup::EntityChoice> entities = lookup::entityChoices(db);
     QVERIFY(entities.size() > 1);
     QCOMPARE(entities[0].caption, QStringLiteral("00 - CONSOLIDADO"));
     QVERIFY(entities[1].caption.startsWith(QStringLiteral("01 - ")));
