@@ -1,5 +1,5 @@
+#include "DemoSession.h"
 #include "ScriptedInteraction.h"
-#include "demo/DemoInstallation.h"
 #include "registries/CollectorPathWindow.h"
 #include "registries/EntityRelationshipWindow.h"
 #include "shell/CourtValidator.h"
@@ -30,20 +30,16 @@ private:
 
     QTemporaryDir m_dir;
     test::ScriptedInteraction m_ui;
-    std::unique_ptr<shell::SuiteSession> m_session;
+    std::unique_ptr<test::DemoSession> m_demo;
+    shell::SuiteSession* m_session = nullptr;
     std::optional<registries::UnitChoice> m_nextChoice;
 };
 
 void TestEntityRelationshipWindow::initTestCase() {
     QVERIFY(m_dir.isValid());
     qputenv("TCEPI_MODULE_INI", m_dir.filePath(QStringLiteral("TCEPI.INI")).toLocal8Bit());
-    demo::DemoOptions options;
-    options.folder = m_dir.filePath(QStringLiteral("demo"));
-    demo::DemoInstallation(options).create();
-    m_session = std::make_unique<shell::SuiteSession>(
-        shell::SuiteConfig(shell::SuiteLocation::forProgram(options.folder + QStringLiteral("/VORN.INI"))),
-        m_ui);
-    m_session->open();
+    m_demo = std::make_unique<test::DemoSession>(m_ui);
+    m_session = &m_demo->session();
 }
 
 QVariant TestEntityRelationshipWindow::stored(const QString& column) {

@@ -1,9 +1,7 @@
-#include "CityHallRequest.h"
+#include "DemoSession.h"
 #include "FileContents.h"
 #include "ScriptedInteraction.h"
-#include "demo/DemoInstallation.h"
 #include "export/ExportRun.h"
-#include "lookup/EntityList.h"
 #include "registries/PoliticalAgentWindow.h"
 #include "shell/FormWidgets.h"
 #include "shell/SuiteSession.h"
@@ -33,21 +31,16 @@ private Q_SLOTS:
 private:
     QTemporaryDir m_dir;
     test::ScriptedInteraction m_ui;
-    std::unique_ptr<shell::SuiteSession> m_session;
+    std::unique_ptr<test::DemoSession> m_demo;
+    shell::SuiteSession* m_session = nullptr;
 };
 
 void TestPoliticalAgentWindow::initTestCase() {
     QVERIFY(m_dir.isValid());
-    demo::DemoOptions options;
-    options.folder = m_dir.filePath(QStringLiteral("demo"));
-    demo::DemoInstallation(options).create();
     QDir().mkpath(m_dir.filePath(QStringLiteral("logs")));
     qputenv("TCEPI_LOG_FOLDER", m_dir.filePath(QStringLiteral("logs")).toLocal8Bit());
-    m_session = std::make_unique<shell::SuiteSession>(
-        shell::SuiteConfig(shell::SuiteLocation::forProgram(options.folder + QStringLiteral("/VORN.INI"))),
-        m_ui);
-    m_session->open();
-    m_session->setWorkingYear(QStringLiteral("2019"));
+    m_demo = std::make_unique<test::DemoSession>(m_ui);
+    m_session = &m_demo->session();
 }
 
 void TestPoliticalAgentWindow::newAgentThroughTheChecks() {
@@ -94,13 +87,8 @@ void TestPoliticalAgentWindow::newAgentThroughTheChecks() {
     // Registered in April, the agent goes in April's registries file.
     exportrun::NoPreExportChecks checks;
     exportrun::ExportRun run(*m_session, checks, false);
-    exportrun::ExportRequest request = test::cityHallRequest(4, m_dir.filePath(QStringLiteral("sagres")));
-    const dataset::Table entities = lookup::entitiesToChoose(m_session->yearDatabase(), false);
-    db::Record cityHall;
-    for (const dataset::Field& field : entities.fields())
-        cityHall.set(field.name, entities.value(0, field.name));
-    exportrun::fillRequestFromEntity(request, cityHall);
-    QDir().mkpath(request.outputFolder);
+    const exportrun::ExportRequest request =
+        test::demoCityHallRequest(*m_session, 4, m_dir.filePath(QStringLiteral("sagres")));
     run.run(request);
     const QString registries = QString::fromUtf8(
         test::fileContents(m_dir.filePath(QStringLiteral("sagres/4/contabil/CadastrosAuxiliares.xml"))));

@@ -1,5 +1,5 @@
+#include "DemoSession.h"
 #include "ScriptedInteraction.h"
-#include "demo/DemoInstallation.h"
 #include "registries/AgentSearch.h"
 #include "registries/AgentSearchDialog.h"
 #include "registries/UnitSearchDialog.h"
@@ -44,19 +44,14 @@ private:
 
     QTemporaryDir m_dir;
     test::ScriptedInteraction m_ui;
-    std::unique_ptr<shell::SuiteSession> m_session;
+    std::unique_ptr<test::DemoSession> m_demo;
+    shell::SuiteSession* m_session = nullptr;
 };
 
 void TestUnitTermWindow::initTestCase() {
     QVERIFY(m_dir.isValid());
-    demo::DemoOptions options;
-    options.folder = m_dir.filePath(QStringLiteral("demo"));
-    demo::DemoInstallation(options).create();
-    m_session = std::make_unique<shell::SuiteSession>(
-        shell::SuiteConfig(shell::SuiteLocation::forProgram(options.folder + QStringLiteral("/VORN.INI"))),
-        m_ui);
-    m_session->open();
-    m_session->setWorkingYear(QStringLiteral("2019"));
+    m_demo = std::make_unique<test::DemoSession>(m_ui);
+    m_session = &m_demo->session();
 }
 
 // Typed and left with Enter, as the fields react when the user leaves them.

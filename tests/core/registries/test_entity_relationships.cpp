@@ -1,6 +1,6 @@
+#include "DemoSession.h"
 #include "ScriptedInteraction.h"
 #include "db/DbError.h"
-#include "demo/DemoInstallation.h"
 #include "registries/EntityRelationships.h"
 #include "shell/SuiteSession.h"
 
@@ -23,18 +23,14 @@ private:
 
     QTemporaryDir m_dir;
     test::ScriptedInteraction m_ui;
-    std::unique_ptr<shell::SuiteSession> m_session;
+    std::unique_ptr<test::DemoSession> m_demo;
+    shell::SuiteSession* m_session = nullptr;
 };
 
 void TestEntityRelationships::initTestCase() {
     QVERIFY(m_dir.isValid());
-    demo::DemoOptions options;
-    options.folder = m_dir.filePath(QStringLiteral("demo"));
-    demo::DemoInstallation(options).create();
-    m_session = std::make_unique<shell::SuiteSession>(
-        shell::SuiteConfig(shell::SuiteLocation::forProgram(options.folder + QStringLiteral("/VORN.INI"))),
-        m_ui);
-    m_session->open();
+    m_demo = std::make_unique<test::DemoSession>(m_ui);
+    m_session = &m_demo->session();
 }
 
 db::Record TestEntityRelationships::entity(int number) {

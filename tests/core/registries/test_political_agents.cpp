@@ -1,6 +1,6 @@
+#include "DemoSession.h"
 #include "ScriptedInteraction.h"
 #include "db/DbError.h"
-#include "demo/DemoInstallation.h"
 #include "registries/PoliticalAgents.h"
 #include "shell/SuiteSession.h"
 
@@ -32,18 +32,14 @@ private:
 
     QTemporaryDir m_dir;
     test::ScriptedInteraction m_ui;
-    std::unique_ptr<shell::SuiteSession> m_session;
+    std::unique_ptr<test::DemoSession> m_demo;
+    shell::SuiteSession* m_session = nullptr;
 };
 
 void TestPoliticalAgents::initTestCase() {
     QVERIFY(m_dir.isValid());
-    demo::DemoOptions options;
-    options.folder = m_dir.filePath(QStringLiteral("demo"));
-    demo::DemoInstallation(options).create();
-    m_session = std::make_unique<shell::SuiteSession>(
-        shell::SuiteConfig(shell::SuiteLocation::forProgram(options.folder + QStringLiteral("/VORN.INI"))),
-        m_ui);
-    m_session->open();
+    m_demo = std::make_unique<test::DemoSession>(m_ui);
+    m_session = &m_demo->session();
 }
 
 int TestPoliticalAgents::agentCount() {

@@ -1,7 +1,7 @@
 #include "CityHallRequest.h"
+#include "DemoSession.h"
 #include "ScriptedInteraction.h"
 #include "db/DbError.h"
-#include "demo/DemoInstallation.h"
 #include "export/ExportJournal.h"
 #include "export/checks/ConsistencyChecks.h"
 #include "lookup/EntityChoices.h"
@@ -60,7 +60,8 @@ private Q_SLOTS:
 private:
     QTemporaryDir m_dir;
     test::ScriptedInteraction m_ui;
-    std::unique_ptr<shell::SuiteSession> m_session;
+    std::unique_ptr<test::DemoSession> m_demo;
+    shell::SuiteSession* m_session = nullptr;
 };
 
 void TestRevenueRelationships::openingRepairs_data() {
@@ -174,13 +175,8 @@ void TestRevenueRelationships::pickList() {
 
 void TestRevenueRelationships::initTestCase() {
     QVERIFY(m_dir.isValid());
-    demo::DemoOptions options;
-    options.folder = m_dir.filePath(QStringLiteral("demo"));
-    demo::DemoInstallation(options).create();
-    m_session = std::make_unique<shell::SuiteSession>(
-        shell::SuiteConfig(shell::SuiteLocation::forProgram(options.folder + QStringLiteral("/VORN.INI"))),
-        m_ui);
-    m_session->open();
+    m_demo = std::make_unique<test::DemoSession>(m_ui);
+    m_session = &m_demo->session();
 }
 
 void TestRevenueRelationships::demoRevenues() {

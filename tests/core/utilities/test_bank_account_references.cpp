@@ -1,11 +1,9 @@
-#include "CityHallRequest.h"
+#include "DemoSession.h"
 #include "FileContents.h"
 #include "ScriptedInteraction.h"
 #include "db/DbError.h"
-#include "demo/DemoInstallation.h"
 #include "export/ExportRun.h"
 #include "export/format/Formatting.h"
-#include "lookup/EntityList.h"
 #include "shell/SuiteSession.h"
 #include "utilities/BankAccountReferences.h"
 
@@ -35,7 +33,8 @@ private:
 
     QTemporaryDir m_dir;
     test::ScriptedInteraction m_ui;
-    std::unique_ptr<shell::SuiteSession> m_session;
+    std::unique_ptr<test::DemoSession> m_demo;
+    shell::SuiteSession* m_session = nullptr;
 };
 
 void TestBankAccountReferences::courtNumbering_data() {
@@ -75,16 +74,10 @@ void TestBankAccountReferences::everyReferenceNeedsADate() {
 
 void TestBankAccountReferences::initTestCase() {
     QVERIFY(m_dir.isValid());
-    demo::DemoOptions options;
-    options.folder = m_dir.filePath(QStringLiteral("demo"));
-    demo::DemoInstallation(options).create();
     QDir().mkpath(m_dir.filePath(QStringLiteral("logs")));
     qputenv("TCEPI_LOG_FOLDER", m_dir.filePath(QStringLiteral("logs")).toLocal8Bit());
-    m_session = std::make_unique<shell::SuiteSession>(
-        shell::SuiteConfig(shell::SuiteLocation::forProgram(options.folder + QStringLiteral("/VORN.INI"))),
-        m_ui);
-    m_session->open();
-    m_session->setWorkingYear(QStringLiteral("2019"));
+    m_demo = std::make_unique<test::DemoSession>(m_ui);
+    m_session = &m_demo->session();
 }
 
 void TestBankAccountReferences::listAndFilters() {
@@ -124,14 +117,8 @@ void TestBankAccountReferences::refusedSaveStoresNothing() {
 QString TestBankAccountReferences::registriesFileOf(int month) {
     exportrun::NoPreExportChecks checks;
     exportrun::ExportRun run(*m_session, checks, false);
-    exportrun::ExportRequest request =
-        test::cityHallRequest(month, m_dir.filePath(QStringLiteral("sagres-%1").arg(month)));
-    const dataset::Table entities = lookup::entitiesToChoose(m_session->yearDatabase(), false);
-    db::Record cityHall;
-    for (const dataset::Field& field : entities.fields())
-        cityHall.set(field.name, entities.value(0, field.name));
-    exportrun::fillRequestFromEntity(request, cityHall);
-    QDir().mkpath(request.outputFolder);
+    const exportrun::ExportRequest request =
+        test::demoCityHallRequest(*m_session, month, m_dir.filePath(QStringLiteral("sagres-%1").arg(month)));
     run.run(request);
     return QString::fromUtf8(
         test::fileContents(request.outputFolder + QStringLiteral("/%1/contabil/"
