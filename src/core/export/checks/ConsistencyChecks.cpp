@@ -48,6 +48,15 @@ QDate firstOfJanuary(const ExportContext& context) {
 
 } // namespace
 
+QString interruptedCaption() {
+    return Interrupted;
+}
+
+QString entityTypeUndefinedMessage() {
+    return QStringLiteral("Tipo da Entidade Não Definido!\rEntre no módulo contas, no menu \"Cadastro "
+                          "Auxiliares\" - \"14-Entidades Contábeis\" - \"TIPO DE ENTIDADE\"");
+}
+
 ConsistencyChecks::ConsistencyChecks(shell::SuiteSession& session) : m_session(session) {}
 
 PreExportChecks::Outcome ConsistencyChecks::stop(const QString& text) {
@@ -336,9 +345,7 @@ PreExportChecks::Outcome ConsistencyChecks::entityTypeDefined(const ExportContex
             .toString()
             .trimmed();
     if (m_entityType.isEmpty())
-        return stop(
-            QStringLiteral("Tipo da Entidade Não Definido!\rEntre no módulo contas, no menu \"Cadastro "
-                           "Auxiliares\" - \"14-Entidades Contábeis\" - \"TIPO DE ENTIDADE\""));
+        return stop(entityTypeUndefinedMessage());
     return Outcome::Continue;
 }
 
