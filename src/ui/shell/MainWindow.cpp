@@ -17,6 +17,7 @@
 #include "shell/StartUpCorrections.h"
 #include "shell/SuiteSession.h"
 #include "shell/UserInteraction.h"
+#include "utilities/BalanceCheckWindow.h"
 #include "utilities/BankAccountReferenceWindow.h"
 
 #include <QApplication>
@@ -209,6 +210,11 @@ void MainWindow::run(shell::MainCommand command) {
     }
     case shell::MainCommand::BankAccountReference: {
         BankAccountReferenceWindow window(m_session, this);
+        showOverDimmedBackground(window);
+        return;
+    }
+    case shell::MainCommand::BalanceCheck: {
+        BalanceCheckWindow window(m_session, this);
         showOverDimmedBackground(window);
         return;
     }
