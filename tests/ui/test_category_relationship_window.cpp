@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,6 +31,7 @@ private Q_SLOTS:
     void unknownCodeTyped();
     void clearedFromTheContextMenu();
     void pickedFromTheList();
+    void pickListSearches();
     void missingCatalogue();
     void screenshot();
 
@@ -253,6 +255,33 @@ void TestCategoryRelationshipWindow::pickedFromTheList() {
     QVERIFY(!chosenSub.isEmpty());
     QCOMPARE(window.rows()[0].courtCode, row.category.left(10) + chosenSub);
     QCOMPARE(window.rows()[0].courtDescription, chosenDescription);
+}
+
+void TestCategoryRelationshipWindow::pickListSearches() {
+    // An element the court does not list: the whole catalogue is offered.
+    relationships::CategoryRelationship category =
+        relationships::categoriesInUse(m_session->yearDatabase()).first();
+    category.element = QStringLiteral("00");
+    ui::SubElementPickList list(*m_session, category);
+    const int all = list.grid()->rowCount();
+    QVERIFY(all > 2);
+    // The code narrows the list as it is typed.
+    QTest::keyClicks(list.codeEdit(), QStringLiteral("09"));
+    QVERIFY(list.grid()->rowCount() > 0);
+    QVERIFY(list.grid()->rowCount() < all);
+    for (int row = 0; row < list.grid()->rowCount(); ++row)
+        QVERIFY(list.grid()->item(row, 1)->text().startsWith(QStringLiteral("09")));
+    // A click on a column title orders the list by it.
+    Q_EMIT list.grid()->horizontalHeader()->sectionClicked(2);
+    for (int row = 1; row < list.grid()->rowCount(); ++row)
+        QVERIFY(list.grid()->item(row - 1, 2)->text() <= list.grid()->item(row, 2)->text());
+    // Enter on the list confirms its current row.
+    list.grid()->setCurrentCell(0, 0);
+    QTest::keyClick(list.grid(), Qt::Key_Return);
+    QCOMPARE(list.result(), int(QDialog::Accepted));
+    QVERIFY(list.chosen());
+    QCOMPARE(list.chosen()->sub, list.grid()->item(0, 1)->text());
+    QCOMPARE(list.chosen()->description, list.grid()->item(0, 2)->text());
 }
 
 void TestCategoryRelationshipWindow::missingCatalogue() {

@@ -77,7 +77,7 @@ CategoryRelationshipWindow::CategoryRelationshipWindow(shell::SuiteSession& sess
                                        QStringLiteral("Desd."), QStringLiteral("Descrição da Categoria VORN"),
                                        QStringLiteral("Categoria TCE"),
                                        QStringLiteral("Descrição da Categoria TCE")});
-    m_grid->setColumnWidth(CategoryColumn, 110);
+    m_grid->setColumnWidth(CategoryColumn, 124);
     m_grid->setColumnWidth(ElementColumn, 50);
     m_grid->setColumnWidth(SubElementColumn, 50);
     m_grid->setColumnWidth(NameColumn, 360);
