@@ -8,6 +8,7 @@
 #include "registries/PoliticalAgentWindow.h"
 #include "registries/UnitSearchDialog.h"
 #include "registries/UnitTermWindow.h"
+#include "relationships/CategoryRelationshipWindow.h"
 #include "relationships/RevenuePickList.h"
 #include "relationships/RevenueRelationshipWindow.h"
 #include "shell/CourtValidator.h"
@@ -215,6 +216,11 @@ void MainWindow::run(shell::MainCommand command) {
     }
     case shell::MainCommand::BalanceCheck: {
         BalanceCheckWindow window(m_session, this);
+        showOverDimmedBackground(window);
+        return;
+    }
+    case shell::MainCommand::CategoryRelationship: {
+        CategoryRelationshipWindow window(m_session, this);
         showOverDimmedBackground(window);
         return;
     }
