@@ -20,6 +20,9 @@
 #include "shell/UserInteraction.h"
 #include "utilities/BalanceCheckWindow.h"
 #include "utilities/BankAccountReferenceWindow.h"
+#include "utilities/BankAccountTypeWindow.h"
+#include "utilities/GeneralReferenceWindow.h"
+#include "utilities/SupplierReferenceWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -207,6 +210,21 @@ void MainWindow::run(shell::MainCommand command) {
             },
             this);
         window.exec();
+        return;
+    }
+    case shell::MainCommand::SupplierReference: {
+        SupplierReferenceWindow window(m_session, this);
+        showOverDimmedBackground(window);
+        return;
+    }
+    case shell::MainCommand::BankAccountTypes: {
+        BankAccountTypeWindow window(m_session, this);
+        showOverDimmedBackground(window);
+        return;
+    }
+    case shell::MainCommand::GeneralReferences: {
+        GeneralReferenceWindow window(m_session, this);
+        showOverDimmedBackground(window);
         return;
     }
     case shell::MainCommand::BankAccountReference: {
