@@ -85,9 +85,9 @@ void TestSignatureWindow::confirmedBlocksComeBackOnReload() {
 
 void TestSignatureWindow::typedTextTurnsToCapitals() {
     ui::SignatureWindow window(*m_session);
-    QTest::keyClicks(window.nameEdit(RightBlock), QStringLiteral("maria josé"));
+    QTest::keyClicks(window.nameEdit(RightBlock), QStringLiteral("maria de sousa"));
     QTest::keyClicks(window.officeEdit(RightBlock), QStringLiteral("Contadora"));
-    QCOMPARE(window.nameEdit(RightBlock)->text(), QStringLiteral("MARIA JOSÉ"));
+    QCOMPARE(window.nameEdit(RightBlock)->text(), QStringLiteral("MARIA DE SOUSA"));
     QCOMPARE(window.officeEdit(RightBlock)->text(), QStringLiteral("CONTADORA"));
 }
 

@@ -69,7 +69,8 @@ SignatureWindow::SignatureWindow(shell::SuiteSession& session, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(windowHeading(QStringLiteral("   DEFINIÇÕES DE ASSINATURAS PARA RELATÓRIOS"), this));
     layout->addLayout(choice);
-    layout->addLayout(blocks, 1);
+    layout->addLayout(blocks);
+    layout->addStretch(1);
     layout->addLayout(buttons);
     resize(1000, 420);
     reload();
