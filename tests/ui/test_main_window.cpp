@@ -90,7 +90,7 @@ void TestMainWindow::sideBarFollowsTheCommandTable() {
 void TestMainWindow::commandsNotYetBuiltSaySo() {
     ui::MainWindow window(*m_session, QStringLiteral("MARIA"));
     m_ui.clear();
-    window.run(shell::MainCommand::Signatures);
+    window.run(shell::MainCommand::Annexes);
     QCOMPARE(m_ui.texts(), QStringList{shell::notAvailableMessage()});
 }
 

@@ -2,6 +2,7 @@
 
 #include "DimmedBackground.h"
 #include "Platform.h"
+#include "annexes/SignatureWindow.h"
 #include "export/ExportWindow.h"
 #include "registries/CollectorPathWindow.h"
 #include "registries/EntityRelationshipWindow.h"
@@ -240,6 +241,11 @@ void MainWindow::run(shell::MainCommand command) {
     case shell::MainCommand::CategoryRelationship: {
         CategoryRelationshipWindow window(m_session, this);
         showOverDimmedBackground(window);
+        return;
+    }
+    case shell::MainCommand::Signatures: {
+        SignatureWindow window(m_session, this);
+        window.exec();
         return;
     }
     case shell::MainCommand::ValidatorPath: {
