@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/Transaction.h"
+#include "export/format/Formatting.h"
 #include "shell/SuiteSession.h"
 
 namespace tcepi::annexes {
@@ -103,11 +104,7 @@ QStringList annexCodes() {
 }
 
 QString entityCodeText(const QString& code) {
-    QString digits;
-    for (const QChar c : code) {
-        if (c.isDigit() && c.unicode() < 128)
-            digits.append(c);
-    }
+    QString digits = format::digitsOnly(code);
     while (digits.size() > 1 && digits.startsWith(u'0'))
         digits.remove(0, 1);
     return digits.isEmpty() ? QStringLiteral("0") : digits;

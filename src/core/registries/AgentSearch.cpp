@@ -41,21 +41,8 @@ dataset::Table searchAgents(db::Connection& connection, const SearchRequest& sea
             parameters = words.parameters;
         }
     }
-    const dataset::Table found =
-        dataset::Table::fromQuery(connection, sql + QStringLiteral(" ORDER BY CODIGO"), parameters);
-
-    QVector<dataset::Field> fields = found.fields();
-    fields.append(dataset::Field::string(QStringLiteral("TIPO_AGENTE"), 30));
-    dataset::Table agents(fields);
-    const int type = found.requireField(QStringLiteral("TIPO"));
-    for (int row = 0; row < found.rowCount(); ++row) {
-        QVector<QVariant> values;
-        for (int field = 0; field < found.fieldCount(); ++field)
-            values.append(found.value(row, field));
-        values.append(agentTypeCaption(found.value(row, type).toString()));
-        agents.appendOriginalRow(values);
-    }
-    return agents;
+    return withAgentTypeCaptions(
+        dataset::Table::fromQuery(connection, sql + QStringLiteral(" ORDER BY CODIGO"), parameters));
 }
 
 std::optional<AgentChoice> agentWithCode(db::Connection& connection, const QString& typed) {

@@ -27,4 +27,19 @@ QString agentTypeCaption(const QString& value) {
     return {};
 }
 
+dataset::Table withAgentTypeCaptions(const dataset::Table& agents) {
+    QVector<dataset::Field> fields = agents.fields();
+    fields.append(dataset::Field::string(QStringLiteral("TIPO_AGENTE"), 30));
+    dataset::Table captioned(fields);
+    const int type = agents.requireField(QStringLiteral("TIPO"));
+    for (int row = 0; row < agents.rowCount(); ++row) {
+        QVector<QVariant> values;
+        for (int field = 0; field < agents.fieldCount(); ++field)
+            values.append(agents.value(row, field));
+        values.append(agentTypeCaption(agents.value(row, type).toString()));
+        captioned.appendOriginalRow(values);
+    }
+    return captioned;
+}
+
 } // namespace tcepi::registries

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dataset/Table.h"
+
 #include <QString>
 #include <QVector>
 
@@ -17,5 +19,8 @@ const QVector<AgentType>& agentTypes();
 // The caption the agent lists show for a stored type: the offered kinds, and "CONTADOR" for
 // "0" (the accountant, whom the suite registers itself); empty for anything else.
 QString agentTypeCaption(const QString& value);
+
+// The agents' rows with the column TIPO_AGENTE added: the caption of each row's TIPO.
+dataset::Table withAgentTypeCaptions(const dataset::Table& agents);
 
 } // namespace tcepi::registries

@@ -27,19 +27,6 @@ QVariantList agentValues(const PoliticalAgent& agent) {
             textOrNull(agent.email), textOrNull(agent.type), dateOrNull(agent.registered)};
 }
 
-// The list's type column: the kind's caption beside its code.
-dataset::Table withTypeCaptions(const dataset::Table& rows) {
-    dataset::Table list({dataset::Field::integer(QStringLiteral("CODIGO")),
-                         dataset::Field::string(QStringLiteral("CPF"), 15),
-                         dataset::Field::string(QStringLiteral("NOME"), 60),
-                         dataset::Field::string(QStringLiteral("TIPO_AGENTE"), 30)});
-    for (int row = 0; row < rows.rowCount(); ++row)
-        list.appendRow({rows.value(row, QStringLiteral("CODIGO")), rows.value(row, QStringLiteral("CPF")),
-                        rows.value(row, QStringLiteral("NOME")),
-                        agentTypeCaption(rows.text(row, QStringLiteral("TIPO")))});
-    return list;
-}
-
 } // namespace
 
 std::optional<AgentProblem> agentProblem(const PoliticalAgent& agent) {
@@ -120,7 +107,7 @@ dataset::Table agentList(db::Connection& connection, bool byCode, const QString&
         const int code = typed.toInt(&isNumber);
         // A code that is no number names no agent.
         if (!isNumber)
-            return withTypeCaptions(
+            return withAgentTypeCaptions(
                 dataset::Table::fromQuery(connection, sql + QStringLiteral(" WHERE 1 = 0")));
         sql += QStringLiteral(" WHERE CODIGO = ?");
         parameters.append(code);
@@ -129,7 +116,7 @@ dataset::Table agentList(db::Connection& connection, bool byCode, const QString&
         parameters.append(u'%' + lookup::escapedForLike(typed) + u'%');
     }
     sql += QStringLiteral(" ORDER BY CODIGO");
-    return withTypeCaptions(dataset::Table::fromQuery(connection, sql, parameters));
+    return withAgentTypeCaptions(dataset::Table::fromQuery(connection, sql, parameters));
 }
 
 int importAgentsFromPreviousYear(db::Connection& year, db::Connection& previousYear) {

@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 #include "db/Record.h"
 #include "db/Transaction.h"
+#include "export/format/Formatting.h"
 
 #include <algorithm>
 
@@ -35,15 +36,6 @@ QVector<RevenueRow> revenueRows(db::Connection& connection, const QString& sql,
     return rows;
 }
 
-QString digitsOf(const QString& text) {
-    QString digits;
-    for (const QChar c : text) {
-        if (c.isDigit())
-            digits.append(c);
-    }
-    return digits;
-}
-
 } // namespace
 
 QVector<RevenueRow> budgetRevenues(db::Connection& connection) {
@@ -63,7 +55,7 @@ QVector<RevenueRow> budgetRevenuesOfEntity(db::Connection& connection, int entit
 }
 
 QString courtCodeOfSuiteCode(const QString& suiteCode) {
-    return digitsOf(suiteCode).left(8);
+    return format::digitsOnly(suiteCode).left(8);
 }
 
 bool repairOnOpening(QVector<RevenueRow>& rows) {
@@ -72,7 +64,7 @@ bool repairOnOpening(QVector<RevenueRow>& rows) {
         if (!row.courtCode)
             row.courtCode = courtCodeOfSuiteCode(row.suiteCode);
         if (row.courtCode->contains(u'.')) {
-            row.courtCode = digitsOf(*row.courtCode).left(8);
+            row.courtCode = format::digitsOnly(*row.courtCode).left(8);
             corrected = true;
         }
     }
@@ -102,7 +94,7 @@ QSet<QString> catalogueCodes(const dataset::Table& catalogue) {
 bool isCatalogueCode(const QSet<QString>& codes, const std::optional<QString>& courtCode) {
     if (!courtCode)
         return false;
-    const QString digits = digitsOf(*courtCode);
+    const QString digits = format::digitsOnly(*courtCode);
     return !digits.isEmpty() && codes.contains(digits);
 }
 

@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 #include "db/Record.h"
 #include "export/checks/ConsistencyChecks.h"
+#include "export/format/Formatting.h"
 #include "shell/UserInteraction.h"
 
 #include <algorithm>
@@ -54,15 +55,6 @@ QVariantList entitiesOfUnit(db::Connection& connection, int unit) {
     while (rows.next())
         entities.append(rows.value(0));
     return entities;
-}
-
-QString digitsOf(const QString& text) {
-    QString digits;
-    for (const QChar c : text) {
-        if (c.isDigit())
-            digits.append(c);
-    }
-    return digits;
 }
 
 std::optional<int> integerOf(const QString& text) {
@@ -124,7 +116,7 @@ BalanceCheckResult checkBalance(db::Connection& connection, shell::UserInteracti
                                 const BalanceCheckRequest& request) {
     const QString entityText = request.entity.trimmed();
     const QString unitText = request.unit.trimmed();
-    const QString prefix = digitsOf(request.account);
+    const QString prefix = format::digitsOnly(request.account);
     if (entityText.isEmpty())
         return refused(ui, BalanceCheckField::Entity,
                        QStringLiteral("Entidade Contábil, Não Pode Ficar Vázio!"));

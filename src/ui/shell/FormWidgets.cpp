@@ -1,27 +1,17 @@
 #include "FormWidgets.h"
 
+#include "export/format/Formatting.h"
+
 #include <QLabel>
 
 namespace tcepi::ui {
-
-namespace {
-
-bool hasDigits(const QString& text) {
-    for (const QChar c : text) {
-        if (c.isDigit())
-            return true;
-    }
-    return false;
-}
-
-} // namespace
 
 CpfEdit::CpfEdit(QWidget* parent) : QLineEdit(parent) {
     setInputMask(QStringLiteral("999.999.999-99;_"));
 }
 
 QString CpfEdit::cpf() const {
-    return hasDigits(text()) ? text() : QString();
+    return format::digitsOnly(text()).isEmpty() ? QString() : text();
 }
 
 DateEdit::DateEdit(QWidget* parent) : QLineEdit(parent) {

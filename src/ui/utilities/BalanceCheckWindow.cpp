@@ -3,6 +3,7 @@
 #include "db/Record.h"
 #include "export/EntitySearchDialog.h"
 #include "export/ExportRequest.h"
+#include "export/format/Formatting.h"
 #include "reports/Masks.h"
 #include "shell/DimmedBackground.h"
 #include "shell/FormWidgets.h"
@@ -27,15 +28,6 @@ namespace {
 enum Column { MonthColumn, AccountColumn, DebitColumn, CreditColumn, BalanceColumn };
 
 const QString Money = QStringLiteral("#,0.00;-#,0.00");
-
-QString digitsOf(const QString& text) {
-    QString digits;
-    for (const QChar c : text) {
-        if (c.isDigit())
-            digits.append(c);
-    }
-    return digits;
-}
 
 QTableWidgetItem* cell(const QString& text, Qt::Alignment alignment, bool total) {
     auto* item = new QTableWidgetItem(text);
@@ -139,7 +131,7 @@ BalanceCheckWindow::BalanceCheckWindow(shell::SuiteSession& session, QWidget* pa
 
 utilities::BalanceCheckRequest BalanceCheckWindow::request() const {
     utilities::BalanceCheckRequest request;
-    request.account = digitsOf(m_account->text());
+    request.account = format::digitsOnly(m_account->text());
     request.entity = m_entity->text();
     request.unit = m_unit->text();
     request.consolidated = m_consolidated->isChecked();
