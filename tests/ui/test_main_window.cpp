@@ -1,5 +1,6 @@
 #include "ScriptedInteraction.h"
 #include "TestInstallation.h"
+#include "annexes/AnnexCatalogueWindow.h"
 #include "db/Connection.h"
 #include "shell/MainCommands.h"
 #include "shell/MainWindow.h"
@@ -21,7 +22,7 @@ class TestMainWindow : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void sideBarFollowsTheCommandTable();
-    void commandsNotYetBuiltSaySo();
+    void annexesOpenTheCatalogue();
     void missingValidatorIsNamed();
     void oneChildWindowAtATime();
     void firstDisplayMovesTheCourtCodes();
@@ -87,11 +88,12 @@ void TestMainWindow::sideBarFollowsTheCommandTable() {
                           "Verificando Saldo de Conta Contábil Mês a Mês"}));
 }
 
-void TestMainWindow::commandsNotYetBuiltSaySo() {
+void TestMainWindow::annexesOpenTheCatalogue() {
     ui::MainWindow window(*m_session, QStringLiteral("MARIA"));
     m_ui.clear();
     window.run(shell::MainCommand::Annexes);
-    QCOMPARE(m_ui.texts(), QStringList{shell::notAvailableMessage()});
+    QVERIFY(qobject_cast<ui::AnnexCatalogueWindow*>(window.child()));
+    QVERIFY(m_ui.messages().isEmpty());
 }
 
 void TestMainWindow::missingValidatorIsNamed() {

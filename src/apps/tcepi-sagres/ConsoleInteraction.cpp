@@ -42,7 +42,9 @@ void ConsoleInteraction::inform(const QString& caption, const QString& text, Mes
 Answer ConsoleInteraction::ask(const QString& caption, const QString& text, MessageIcon, Buttons buttons,
                                Answer defaultAnswer) {
     Answer answer = defaultAnswer;
-    if (m_answer.has_value() && (buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel))
+    if (const auto fixed = m_answerFor.constFind(caption); fixed != m_answerFor.constEnd())
+        answer = *fixed;
+    else if (m_answer.has_value() && (buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel))
         answer = *m_answer ? Answer::Yes : Answer::No;
     else if (m_answer.has_value() && buttons == Buttons::OkCancel)
         answer = *m_answer ? Answer::Ok : Answer::Cancel;

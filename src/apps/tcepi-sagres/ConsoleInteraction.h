@@ -2,6 +2,7 @@
 
 #include "shell/UserInteraction.h"
 
+#include <QHash>
 #include <QStringList>
 #include <optional>
 
@@ -14,6 +15,11 @@
 class ConsoleInteraction : public tcepi::shell::UserInteraction {
 public:
     void setAnswer(std::optional<bool> yes) { m_answer = yes; }
+    // The answer to the questions of one caption, whatever --answer says (publishing has a flag of
+    // its own).
+    void setAnswerFor(const QString& caption, tcepi::shell::Answer answer) {
+        m_answerFor.insert(caption, answer);
+    }
     void setQuiet(bool quiet) { m_quiet = quiet; }
     // Every message on standard error, so that standard output holds only a command's results
     // (the export's status table) for scripts to read.
@@ -39,6 +45,7 @@ private:
     QString writeReport(tcepi::reports::Report& report);
 
     std::optional<bool> m_answer;
+    QHash<QString, tcepi::shell::Answer> m_answerFor;
     bool m_quiet = false;
     bool m_messagesOnStandardError = false;
     QString m_reportFolder;

@@ -1,5 +1,6 @@
 // tcepi-sagres: the command line of the TCE-PI module.
 
+#include "AnnexCommand.h"
 #include "ClientCommand.h"
 #include "DemoCommand.h"
 #include "ErrorsCommand.h"
@@ -41,7 +42,8 @@ void printUsage(QTextStream& stream) {
               "  client   mostra o registro do cliente da base de dados do exercício\n"
               "  demo     cria uma instalação de demonstração (município fictício do Piauí)\n"
               "  export   gera os arquivos mensais do SAGRES\n"
-              "  errors   imprime em PDF a lista de erros da última exportação\n\n"
+              "  errors   imprime em PDF a lista de erros da última exportação\n"
+              "  annex    imprime em PDF um anexo da Instrução Normativa do TCE-PI\n\n"
               "Use \"tcepi-sagres <comando> --help\" para as opções de cada comando.\n"
               "A configuração do sistema (VORN.INI) vem da opção --ini, da variável TCEPI_VORN_INI\n"
               "ou da pasta do programa.\n";
@@ -81,6 +83,9 @@ int main(int argc, char* argv[]) {
     } else if (command == QLatin1String("errors")) {
         arguments[0] = arguments[0] + QStringLiteral(" errors");
         code = runErrorsCommand(arguments);
+    } else if (command == QLatin1String("annex")) {
+        arguments[0] = arguments[0] + QStringLiteral(" annex");
+        code = runAnnexCommand(arguments);
     } else if (command == QLatin1String("demo")) {
         arguments[0] = arguments[0] + QStringLiteral(" demo");
         code = runDemoCommand(arguments);

@@ -32,6 +32,7 @@ public:
 
     bool isZero() const { return m_units == 0; }
     bool isNegative() const { return m_units < 0; }
+    bool isPositive() const { return m_units > 0; }
 
     // The same value written with exactly `decimals` digits after the point,
     // rounded half away from zero (the engine's CAST rule and the court's).

@@ -82,14 +82,17 @@ Band reportHeaderBand(const db::Record& header, const HeaderTexts& texts, double
         y += 4.5;
     }
     y = std::max(y, texts.logo.isNull() ? 0.0 : 19.0);
-    if (!texts.leftInfo.isEmpty() || !texts.rightInfo.isEmpty()) {
+    if (!texts.leftInfo.isEmpty() || !texts.rightInfo.isEmpty() || !texts.middleInfo.isEmpty()) {
+        // The sides take half the width each, or a third when a middle text stands between them.
+        const double side = texts.middleInfo.isEmpty() ? widthMm / 2 : widthMm / 3;
         if (!texts.leftInfo.isEmpty())
-            band.add(Element::label(QRectF(0, y, widthMm / 2, 4.5), texts.leftInfo).size(8).bold());
+            band.add(Element::label(QRectF(0, y, side, 4.5), texts.leftInfo).size(8).bold());
+        if (!texts.middleInfo.isEmpty())
+            band.add(
+                Element::label(QRectF(side, y, widthMm - 2 * side, 4.5), texts.middleInfo).center().size(8));
         if (!texts.rightInfo.isEmpty())
-            band.add(Element::label(QRectF(widthMm / 2, y, widthMm / 2, 4.5), texts.rightInfo)
-                         .right()
-                         .size(8)
-                         .bold());
+            band.add(
+                Element::label(QRectF(widthMm - side, y, side, 4.5), texts.rightInfo).right().size(8).bold());
         y += 5;
     }
     band.add(Element::line(QPointF(0, y + 0.5), QPointF(widthMm, y + 0.5), 0.4));

@@ -19,6 +19,7 @@ struct HeaderTexts {
     QString annexNumber; // "ANEXO VII" (optional), top right
     QString leftInfo;    // "Entidade: Consolidado" (optional)
     QString rightInfo;   // "Referência : Março de 2019", "Exercício: 2019" (optional)
+    QString middleInfo;  // between the two, centred: the resource link an annex is filtered on (optional)
     QString resolution;  // "Anexos - Instrução Normativa nº 9/2018" (optional), centred under the title
     QImage logo;         // the client's logo (optional), left of the name
     bool pageNumbers = true; // "Página N de M", top right

@@ -104,8 +104,4 @@ const QVector<MainCommandEntry>& mainCommands() {
     return entries;
 }
 
-QString notAvailableMessage() {
-    return QStringLiteral("Esta janela ainda não está disponível nesta versão do módulo TCE-PI.");
-}
-
 } // namespace tcepi::shell

@@ -40,7 +40,4 @@ struct MainCommandEntry {
 // The side bar in its order: SAGRES, Relacionamentos, Cadastros, Utilitários, MUNICIPAL.
 const QVector<MainCommandEntry>& mainCommands();
 
-// What a command whose window this version lacks says.
-QString notAvailableMessage();
-
 } // namespace tcepi::shell

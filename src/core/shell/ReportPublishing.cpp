@@ -14,7 +14,6 @@ namespace tcepi::shell {
 
 namespace {
 
-const QString PublishCaption = QStringLiteral("PUBLICAR WEB ?");
 const QString AccountsGroup = QStringLiteral("PRESTACAO");
 // The suite's permission strings hold one "S"/"N" per right, in a fixed order.
 constexpr qsizetype PublishPermissionPosition = 19;
@@ -136,11 +135,11 @@ PublishOutcome offerToPublish(SuiteSession& session, const PublishingRight& righ
     UserInteraction& ui = session.ui();
     if (!right.allowed) {
         if (!right.refusal.isEmpty())
-            ui.inform(PublishCaption, right.refusal, MessageIcon::Information);
+            ui.inform(PublishQuestionCaption, right.refusal, MessageIcon::Information);
         return PublishOutcome::NotAllowed;
     }
     const Answer answer =
-        ui.ask(PublishCaption,
+        ui.ask(PublishQuestionCaption,
                QStringLiteral("Deseja publicar ou republicar esse relatório no Portal da Transparência?"),
                MessageIcon::Question, Buttons::YesNo, Answer::No);
     if (answer != Answer::Yes)

@@ -38,6 +38,10 @@ struct PortalReport {
 
 enum class PublishOutcome { NotAllowed, Declined, Published, Failed };
 
+// The caption of the question and of the refusals: the command line answers it from a flag of
+// its own.
+inline const QString PublishQuestionCaption = QStringLiteral("PUBLICAR WEB ?");
+
 // After a report: tells the refusal (if any) when the user may not publish; otherwise asks
 // whether to publish it and, on "Sim", files it under the client's year and entity in the
 // accounts group ("PRESTACAO").

@@ -35,6 +35,7 @@ int runDesktop(const DesktopStart& start, shell::UserInteraction& interaction,
     try {
         session.open();
         MainWindow window(session, launch.userName, launch.developerMode);
+        window.setLogin(launch.login);
         window.showMaximized();
         if (windowShown)
             windowShown(&window);

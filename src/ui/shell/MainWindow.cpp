@@ -2,6 +2,7 @@
 
 #include "DimmedBackground.h"
 #include "Platform.h"
+#include "annexes/AnnexCatalogueWindow.h"
 #include "annexes/SignatureWindow.h"
 #include "export/ExportWindow.h"
 #include "registries/CollectorPathWindow.h"
@@ -15,6 +16,7 @@
 #include "shell/CourtValidator.h"
 #include "shell/MainWindowCaption.h"
 #include "shell/ModuleSettings.h"
+#include "shell/PermissionCipher.h"
 #include "shell/ProgramVersion.h"
 #include "shell/StartUpCorrections.h"
 #include "shell/SuiteSession.h"
@@ -166,6 +168,9 @@ void MainWindow::run(shell::MainCommand command) {
     case shell::MainCommand::ExportFiles:
         showChild(new ExportWindow(m_session, m_userName, m_developerMode));
         return;
+    case shell::MainCommand::Annexes:
+        showChild(new AnnexCatalogueWindow(m_session, [this] { return publishingRight(); }));
+        return;
     case shell::MainCommand::OpenValidator:
         openValidator();
         return;
@@ -253,11 +258,14 @@ void MainWindow::run(shell::MainCommand command) {
         showOverDimmedBackground(window);
         return;
     }
-    default:
-        m_session.ui().inform(QStringLiteral("Atenção"), shell::notAvailableMessage(),
-                              shell::MessageIcon::Information);
-        return;
     }
+}
+
+shell::PublishingRight MainWindow::publishingRight() const {
+    // Read at each annex: the client's portal flag and the user's permission may change meanwhile.
+    const shell::ModuleSettings settings(QCoreApplication::applicationDirPath());
+    const std::unique_ptr<shell::PermissionCipher> cipher = shell::configuredPermissionCipher(settings);
+    return shell::publishingRight(m_session.yearDatabase(), m_login, m_developerMode, cipher.get());
 }
 
 void MainWindow::showChild(QWidget* child) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/MainCommands.h"
+#include "shell/ReportPublishing.h"
 
 #include <QMainWindow>
 
@@ -23,6 +24,10 @@ public:
     MainWindow(shell::SuiteSession& session, const QString& userName, bool developerMode = false,
                QWidget* parent = nullptr);
 
+    // The login the suite started the module with: the publishing right of the annexes is the
+    // login's.
+    void setLogin(const QString& login) { m_login = login; }
+
     // Runs a command of the side bar.
     void run(shell::MainCommand command);
     // Shows a child window in the work area, closing the one shown before; it takes the window.
@@ -40,10 +45,12 @@ private:
     void closeChild();
     void openValidator();
     void startDuplicateRegistryTool();
+    shell::PublishingRight publishingRight() const;
 
     shell::SuiteSession& m_session;
     QString m_userName;
     bool m_developerMode;
+    QString m_login;
     QLabel* m_year;
     QLabel* m_client;
     QStackedWidget* m_workArea;

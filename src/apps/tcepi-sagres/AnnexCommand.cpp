@@ -1,0 +1,190 @@
+#include "AnnexCommand.h"
+
+#include "CommandFailure.h"
+#include "ConsoleInteraction.h"
+#include "ExitCodes.h"
+#include "annexes/AnnexPrinting.h"
+#include "db/Record.h"
+#include "shell/LaunchArguments.h"
+#include "shell/ModuleSettings.h"
+#include "shell/PermissionCipher.h"
+#include "shell/SuiteSession.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+#include <limits>
+
+using namespace tcepi;
+
+namespace {
+
+QTextStream& err() {
+    static QTextStream stream(stderr);
+    return stream;
+}
+
+int usageError(const QString& message) {
+    err() << "tcepi-sagres annex: " << message << " (veja tcepi-sagres annex --help)" << Qt::endl;
+    return exitcode::Usage;
+}
+
+// "GGG" or "GGG.CCC", each part up to three digits as the window's masked boxes take them.
+bool parseLink(const QString& text, annexes::AnnexSelection& selection) {
+    const QStringList parts = text.trimmed().split(QLatin1Char('.'));
+    if (parts.size() > 2 || !annexes::isLinkPart(parts[0]) ||
+        (parts.size() == 2 && !annexes::isLinkPart(parts[1])))
+        return false;
+    selection.linkGroup = parts[0].trimmed();
+    selection.linkCode = parts.size() == 2 ? parts[1].trimmed() : QString();
+    return true;
+}
+
+} // namespace
+
+int runAnnexCommand(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Imprime em PDF um anexo da Instrução Normativa do TCE-PI, como a janela \"Impressão "
+                       "Anexos\": o PDF vai para a pasta --out e a cópia do portal para "
+                       "<pasta do sistema>/PORTAL/<ano>/TCEPI_ANXnn_MM.PDF.\n\n"
+                       "Anexos impressos por esta versão: VII.\n\n"
+                       "Códigos de saída:\n"
+                       "  0  anexo impresso\n"
+                       "  2  uso incorreto ou configuração inválida\n"
+                       "  3  interrompido: as assinaturas do anexo devem ser definidas primeiro\n"
+                       "  4  falha da base de dados ou de gravação de arquivo\n"
+                       "  6  anexo não impresso por esta versão do módulo (ou por este módulo)"));
+    parser.addHelpOption();
+    const QCommandLineOption ini(QStringLiteral("ini"), QStringLiteral("Arquivo VORN.INI a usar."),
+                                 QStringLiteral("FILE"));
+    const QCommandLineOption month(QStringLiteral("month"), QStringLiteral("Mês de referência: 01 a 12."),
+                                   QStringLiteral("MM"));
+    const QCommandLineOption annex(QStringLiteral("annex"),
+                                   QStringLiteral("O anexo: o número romano (VII) ou \"ANEXO VII\"."),
+                                   QStringLiteral("ANEXO"));
+    const QCommandLineOption entity(
+        QStringLiteral("entity"),
+        QStringLiteral("Entidade contábil (TABEMPRESA.EMPRESA); sem ela, o consolidado de todas."),
+        QStringLiteral("N"));
+    const QCommandLineOption link(QStringLiteral("link"),
+                                  QStringLiteral("Vínculo: o grupo (GGG) ou o grupo e o código (GGG.CCC)."),
+                                  QStringLiteral("GGG[.CCC]"));
+    const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Pasta onde o PDF será gravado."),
+                                 QStringLiteral("DIR"));
+    const QCommandLineOption answer(
+        QStringLiteral("answer"),
+        QStringLiteral("Resposta às perguntas do anexo: yes ou no (padrão: no). \"Deseja ocultar os Empenhos "
+                       "de Cancelamento (-) ?\" (yes: ocultar); \"Definir Assinaturas?\", quando o anexo não "
+                       "tem assinaturas (yes: interromper para defini-las; no: imprimir sem assinaturas)."),
+        QStringLiteral("yes|no"));
+    const QCommandLineOption publish(
+        QStringLiteral("publish"),
+        QStringLiteral("Publica o PDF no Portal da Transparência (TAB_TRANSP_WEB), se o usuário de --login "
+                       "tiver permissão."));
+    const QCommandLineOption login(
+        QStringLiteral("login"),
+        QStringLiteral("Código de acesso do usuário que publica, como o sistema o passa ao módulo."),
+        QStringLiteral("CODE"));
+    parser.addOptions({ini, month, annex, entity, link, out, answer, publish, login});
+    if (!parser.parse(arguments))
+        return usageError(parser.errorText());
+    if (parser.isSet(QStringLiteral("help"))) {
+        QTextStream(stdout) << parser.helpText();
+        return exitcode::Ok;
+    }
+    for (const QCommandLineOption* required : {&month, &annex, &out}) {
+        if (!parser.isSet(*required))
+            return usageError(QStringLiteral("falta a opção --%1").arg(required->names().first()));
+    }
+    if (parser.isSet(publish) && !parser.isSet(login))
+        return usageError(QStringLiteral("--publish precisa de --login"));
+
+    annexes::AnnexSelection selection;
+    bool monthOk = false;
+    selection.month = parser.value(month).trimmed().toInt(&monthOk);
+    if (!monthOk || !selection.hasMonth())
+        return usageError(QStringLiteral("mês inválido: %1 (01 a 12)").arg(parser.value(month)));
+    const std::optional<annexes::CatalogueRow> row = annexes::catalogueRowByName(parser.value(annex));
+    if (!row)
+        return usageError(QStringLiteral("anexo desconhecido: %1").arg(parser.value(annex)));
+    if (parser.isSet(link) && !parseLink(parser.value(link), selection))
+        return usageError(QStringLiteral("vínculo inválido: %1 (GGG ou GGG.CCC, até três dígitos cada)")
+                              .arg(parser.value(link)));
+    qlonglong entityCode = 0;
+    if (parser.isSet(entity)) {
+        bool entityOk = false;
+        entityCode = parser.value(entity).trimmed().toLongLong(&entityOk);
+        if (!entityOk || entityCode < 0 || entityCode > std::numeric_limits<qint32>::max())
+            return usageError(QStringLiteral("entidade inválida: %1").arg(parser.value(entity)));
+    }
+    bool yes = false;
+    if (parser.isSet(answer)) {
+        const QString value = parser.value(answer).toLower();
+        if (value != QLatin1String("yes") && value != QLatin1String("no"))
+            return usageError(QStringLiteral("--answer deve ser yes ou no"));
+        yes = value == QLatin1String("yes");
+    }
+
+    ConsoleInteraction ui;
+    ui.setAnswer(yes);
+    // Publishing is a decision of its own: only --publish says yes to it.
+    ui.setAnswerFor(shell::PublishQuestionCaption,
+                    parser.isSet(publish) ? shell::Answer::Yes : shell::Answer::No);
+    ui.setMessagesOnStandardError(true);
+    ui.setReportFolder(QFileInfo(parser.value(out)).absoluteFilePath());
+    if (!QDir().mkpath(ui.reportFolder()))
+        return usageError(QStringLiteral("não foi possível criar a pasta %1").arg(parser.value(out)));
+    try {
+        shell::SuiteSession session(shell::SuiteConfig(shell::SuiteLocation::forProgram(parser.value(ini))),
+                                    ui);
+        const shell::SuiteConfig::ReadOnce readOnce(session.config());
+        session.open();
+        selection.year = session.workingYear().toInt();
+        if (entityCode != 0) {
+            db::ResultSet rows = session.yearDatabase().query(
+                QStringLiteral("SELECT NOME FROM TABEMPRESA WHERE EMPRESA = ?"), {entityCode});
+            if (!rows.next())
+                return usageError(QStringLiteral("entidade %1 não cadastrada em TABEMPRESA").arg(entityCode));
+            selection.entityCode = QStringLiteral("%1").arg(entityCode, 2, 10, QLatin1Char('0'));
+            selection.entityName = rows.value(0).toString().trimmed();
+        }
+
+        if (row->action == annexes::AnnexAction::Message) {
+            ui.inform(annexes::CatalogueMessageCaption, row->message, shell::MessageIcon::Information);
+            session.closeAll();
+            return exitcode::NotAvailable;
+        }
+        shell::PublishingRight right;
+        if (parser.isSet(publish)) {
+            const shell::ModuleSettings settings(session.config().location().programFolder);
+            const QString code = parser.value(login);
+            const bool developer = code == shell::developerWord(settings);
+            const std::unique_ptr<shell::PermissionCipher> cipher =
+                shell::configuredPermissionCipher(settings);
+            right = shell::publishingRight(session.yearDatabase(), code, developer, cipher.get());
+        }
+        annexes::AnnexContext context{session, selection, right};
+        const annexes::AnnexResult result = annexes::printAnnex(context, *row);
+        session.closeAll();
+        switch (result.outcome) {
+        case annexes::AnnexOutcome::Printed:
+            if (!result.portalPdfPath.isEmpty())
+                QTextStream(stdout) << QDir::toNativeSeparators(result.portalPdfPath) << Qt::endl;
+            return exitcode::Ok;
+        case annexes::AnnexOutcome::DefineSignatures:
+            err() << "As assinaturas do " << row->number
+                  << " devem ser definidas na janela \"Assinaturas\" do módulo (ou responda --answer no para "
+                     "imprimir sem assinaturas)."
+                  << Qt::endl;
+            return exitcode::Stopped;
+        case annexes::AnnexOutcome::NotAvailable:
+            break;
+        }
+        err() << "O " << row->number << " ainda não é impresso por esta versão do módulo." << Qt::endl;
+        return exitcode::NotAvailable;
+    } catch (...) {
+        return reportCommandFailure();
+    }
+}

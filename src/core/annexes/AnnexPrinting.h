@@ -1,0 +1,57 @@
+#pragma once
+
+#include "AnnexCatalogue.h"
+#include "AnnexReportParts.h"
+#include "AnnexSelection.h"
+#include "shell/ReportPublishing.h"
+
+#include <functional>
+#include <optional>
+
+namespace tcepi::shell {
+class SuiteSession;
+}
+
+namespace tcepi::annexes {
+
+// What an annex needs while it prints: the session, the catalogue's selection, whether the user
+// may publish, and the front end's wait window (shown while the annex's data is read).
+struct AnnexContext {
+    shell::SuiteSession& session;
+    AnnexSelection selection;
+    shell::PublishingRight publishing;
+    std::function<void(bool)> preparing = [](bool) {};
+};
+
+enum class AnnexOutcome {
+    Printed,          // previewed, copied for the portal and offered for publishing
+    DefineSignatures, // the user chose to define the signatures first: nothing printed
+    NotAvailable,     // an annex this version does not print yet
+};
+
+struct AnnexResult {
+    AnnexOutcome outcome = AnnexOutcome::NotAvailable;
+    QString portalPdfPath;                                             // the copy written, if any
+    shell::PublishOutcome published = shell::PublishOutcome::Declined; // Printed with a portal entry only
+};
+
+// The folder of the portal's copies of a year: the suite's base folder, PORTAL, the year.
+QString portalFolder(shell::SuiteSession& session, int year);
+// The portal copy of an annex for a month: TCEPI_ANXnn_MM.PDF in the year's portal folder.
+QString portalPdfPath(shell::SuiteSession& session, int year, const PortalEntry& entry, int month);
+
+// The signature check of a row before its annex is prepared: the blocks to print, or nothing when
+// the user chose to define the signatures first. A row without a signature code prints none.
+std::optional<AnnexPage> beginAnnex(AnnexContext& context, const CatalogueRow& row);
+
+// The common end of every annex: the preview, the PDF copy for the portal (its folder created,
+// an earlier copy of the month replaced) and the offer to publish it. Rows without a portal entry
+// are only previewed.
+AnnexResult finishAnnex(AnnexContext& context, const CatalogueRow& row, reports::Report& report);
+
+// Prints the annex of a catalogue row that prints straight away, from the signature check to the
+// offer to publish. Rows that need an options window, and annexes not built yet, answer
+// NotAvailable without a word: the caller decides what to tell.
+AnnexResult printAnnex(AnnexContext& context, const CatalogueRow& row);
+
+} // namespace tcepi::annexes
