@@ -153,7 +153,9 @@ std::optional<CatalogueRow> catalogueRowByName(const QString& name) {
     if (wanted.isEmpty())
         return std::nullopt;
     for (const CatalogueRow& row : annexCatalogue()) {
-        if (row.number.toUpper() == wanted || (!row.signatureCode.isEmpty() && row.signatureCode == wanted))
+        const QString number = row.number.toUpper();
+        if (number == wanted || number == QStringLiteral("ANEXO ") + wanted ||
+            (!row.signatureCode.isEmpty() && row.signatureCode == wanted))
             return row;
     }
     return std::nullopt;

@@ -42,8 +42,8 @@ struct CatalogueRow {
 // The twenty-six rows, in the list's order.
 const QVector<CatalogueRow>& annexCatalogue();
 
-// The row of an annex by its number ("ANEXO VII", "ANEXO ÚNICO") or its signature code ("VII",
-// "UNICO"), as the command line names it; nothing for any other text.
+// The row of an annex by its number ("ANEXO VII", "ANEXO ÚNICO", "VII", "X") or its signature code
+// ("UNICO"), in any case, as the command line names it; nothing for any other text.
 std::optional<CatalogueRow> catalogueRowByName(const QString& name);
 
 // The texts every annex header and the catalogue's foot carry.

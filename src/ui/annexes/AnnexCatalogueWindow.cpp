@@ -96,9 +96,14 @@ AnnexCatalogueWindow::AnnexCatalogueWindow(shell::SuiteSession& session,
     m_list->header()->setSectionResizeMode(0, QHeaderView::Fixed);
     m_list->header()->resizeSection(0, 170);
     m_list->header()->setStretchLastSection(true);
+    QPixmap blank(16, 16);
+    blank.fill(Qt::transparent);
+    const QIcon blankMark(blank);
     for (const annexes::CatalogueRow& row : annexes::annexCatalogue()) {
         auto* item = new QTreeWidgetItem(m_list, {row.number, row.title});
         item->setData(0, DoneRole, false);
+        // A blank mark keeps the numbers in line with those of the rows already handled.
+        item->setIcon(0, blankMark);
         if (row.isColumnOfAnnexes())
             item->setFont(0, [&] {
                 QFont font = m_list->font();

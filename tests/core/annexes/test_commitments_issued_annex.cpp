@@ -7,6 +7,8 @@
 #include "db/Connection.h"
 #include "db/Transaction.h"
 #include "reports/Masks.h"
+#include "reports/ReportDocument.h"
+#include "reports/ReportRenderer.h"
 #include "shell/SuiteSession.h"
 
 #include <QFileInfo>
@@ -32,6 +34,8 @@ private Q_SLOTS:
 
 private:
     AnnexSelection march() const;
+    // With TCEPI_SCREENSHOTS set to a folder, the first and the last page as pictures.
+    void saveScreenshots(const dataset::Table& rows);
     db::Decimal scalar(const QString& sql, const QVariantList& parameters = {});
     static db::Decimal sum(const dataset::Table& rows, const QString& field);
 
@@ -224,6 +228,7 @@ void TestCommitmentsIssuedAnnex::printsCopiesAndPublishes() {
           reports::formatDecimal(sum(rows, QStringLiteral("APAGAR")), mask)})
         QVERIFY2(text.contains(expected), qPrintable(expected));
     QVERIFY2(!text.contains(QStringLiteral("NINGUÉM")), "a block without its flag is not printed");
+    saveScreenshots(rows);
 
     db::ResultSet published = m_session->yearDatabase().query(
         QStringLiteral("SELECT CODIGOREL, RELATORIO, PERIODO, SUBGRUPO, GRUPO, PDF FROM TAB_TRANSP_WEB"));
@@ -236,6 +241,24 @@ void TestCommitmentsIssuedAnnex::printsCopiesAndPublishes() {
     QCOMPARE(published.value(4).toString(), QStringLiteral("PRESTACAO"));
     QCOMPARE(published.value(5).toByteArray().size(), copy.size());
     QVERIFY(!published.next());
+}
+
+void TestCommitmentsIssuedAnnex::saveScreenshots(const dataset::Table& rows) {
+    const QString folder = qEnvironmentVariable("TCEPI_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    annexes::AnnexPage page;
+    page.selection = march();
+    page.header = m_session->reportHeader();
+    page.logo = reports::clientLogo(m_session->yearDatabase());
+    page.signatures.left = {true, QStringLiteral("JOSÉ DA SILVA"), QStringLiteral("PREFEITO"),
+                            QStringLiteral("529.982.247-25")};
+    page.signatures.right = {true, QStringLiteral("ANA LUZ"), QStringLiteral("CONTADORA"),
+                             QStringLiteral("111.444.777-35")};
+    const reports::ReportDocument document(annexes::commitmentsIssuedReport(rows, page));
+    QVERIFY(reports::renderPage(document, 0, 80).save(folder + QStringLiteral("/annex-vii-first-page.png")));
+    QVERIFY(reports::renderPage(document, document.pageCount() - 1, 80)
+                .save(folder + QStringLiteral("/annex-vii-last-page.png")));
 }
 
 QTEST_MAIN(TestCommitmentsIssuedAnnex)
