@@ -1,6 +1,7 @@
 #include "AnnexCommand.h"
 
 #include "CommandFailure.h"
+#include "CommandOptions.h"
 #include "ConsoleInteraction.h"
 #include "ExitCodes.h"
 #include "annexes/AnnexPrinting.h"
@@ -119,13 +120,9 @@ int runAnnexCommand(const QStringList& arguments) {
         if (!entityOk || entityCode < 0 || entityCode > std::numeric_limits<qint32>::max())
             return usageError(QStringLiteral("entidade inválida: %1").arg(parser.value(entity)));
     }
-    bool yes = false;
-    if (parser.isSet(answer)) {
-        const QString value = parser.value(answer).toLower();
-        if (value != QLatin1String("yes") && value != QLatin1String("no"))
-            return usageError(QStringLiteral("--answer deve ser yes ou no"));
-        yes = value == QLatin1String("yes");
-    }
+    const std::optional<bool> yes = answerOption(parser, answer);
+    if (!yes)
+        return usageError(QStringLiteral("--answer deve ser yes ou no"));
 
     ConsoleInteraction ui;
     ui.setAnswer(yes);

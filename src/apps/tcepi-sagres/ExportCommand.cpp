@@ -1,6 +1,7 @@
 #include "ExportCommand.h"
 
 #include "CommandFailure.h"
+#include "CommandOptions.h"
 #include "ConsoleInteraction.h"
 #include "ExitCodes.h"
 #include "db/Record.h"
@@ -167,15 +168,9 @@ int runExportCommand(const QStringList& arguments) {
     }
     if (parser.isSet(consolidated) && parser.isSet(notConsolidated))
         return usageError(QStringLiteral("--consolidated e --no-consolidated não podem ser usados juntos"));
-    std::optional<bool> yes;
-    if (parser.isSet(answer)) {
-        const QString value = parser.value(answer).toLower();
-        if (value != QLatin1String("yes") && value != QLatin1String("no"))
-            return usageError(QStringLiteral("--answer deve ser yes ou no"));
-        yes = value == QLatin1String("yes");
-    } else {
-        yes = false;
-    }
+    const std::optional<bool> yes = answerOption(parser, answer);
+    if (!yes)
+        return usageError(QStringLiteral("--answer deve ser yes ou no"));
     bool monthOk = false;
     const int monthNumber = parser.value(month).trimmed().toInt(&monthOk);
     if (!monthOk || monthNumber < 1 || monthNumber > exportrun::ConsolidationMonth)
