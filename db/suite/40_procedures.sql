@@ -42,26 +42,42 @@ DECLARE VARIABLE EMPENHADO NUMERIC(18,2);
 DECLARE VARIABLE LIQUIDADO NUMERIC(18,2);
 DECLARE VARIABLE PAGO NUMERIC(18,2);
 BEGIN
-  FOR SELECT P.FICHA, P.PKEMP, P.NEMPG, COALESCE(P.CATEC, P.CATEC_ANT, D.CATEC), P.CODIF,
-             COALESCE(P.VADEM, 0)
-               + COALESCE((SELECT SUM(A.VADEM)
-                             FROM DESPES A
-                            WHERE A.PKEMPA = P.PKEMP
-                              AND A.DATAE <= :DATA), 0),
-             COALESCE((SELECT SUM(L.VADEM)
-                         FROM VIEWLIQ L
-                        WHERE L.PKEMP = P.PKEMP
-                          AND L.DATAE <= :DATA), 0),
-             COALESCE((SELECT SUM(G.VAPAG)
-                         FROM VIEWVAPAG G
-                        WHERE G.PKEMP = P.PKEMP
-                          AND G.DTPAG <= :DATA), 0)
-        FROM DESPES P
-        LEFT JOIN DESDIS D ON D.FICHA = P.FICHA
-       WHERE P.PKEMPA IS NULL
-         AND P.DATAE <= :DATA
-       ORDER BY P.PKEMP
-        INTO :FICHA, :PKEMP, :NEMPG, :CATEC, :CODIF,
+  /* One sort over every movement up to DATA, keyed by the commitment it
+     belongs to, instead of three look-ups per commitment: at the size of a
+     large city those look-ups made a call take seconds. The commitment's own
+     row rides in the same groups (COMPROMISSO 1) and carries the columns
+     that come out; a group without it (movements of a commitment dated
+     after DATA, or of none) stays out, as the join did before. */
+  FOR SELECT M.CHAVE, MAX(M.FICHA), MAX(M.NEMPG), MAX(M.CATEC), MAX(M.CODIF),
+             COALESCE(SUM(M.EMPENHADO), 0),
+             COALESCE(SUM(M.LIQUIDADO), 0),
+             COALESCE(SUM(M.PAGO), 0)
+        FROM (SELECT P.PKEMP AS CHAVE, 1 AS COMPROMISSO, P.FICHA, P.NEMPG,
+                     COALESCE(P.CATEC, P.CATEC_ANT, D.CATEC) AS CATEC, P.CODIF,
+                     COALESCE(P.VADEM, 0) AS EMPENHADO,
+                     CAST(NULL AS NUMERIC(15,2)) AS LIQUIDADO,
+                     CAST(NULL AS NUMERIC(15,2)) AS PAGO
+                FROM DESPES P
+                LEFT JOIN DESDIS D ON D.FICHA = P.FICHA
+               WHERE P.PKEMPA IS NULL
+                 AND P.DATAE <= :DATA
+              UNION ALL
+              SELECT A.PKEMPA, NULL, NULL, NULL, NULL, NULL, A.VADEM, NULL, NULL
+                FROM DESPES A
+               WHERE A.PKEMPA IS NOT NULL
+                 AND A.DATAE <= :DATA
+              UNION ALL
+              SELECT L.PKEMP, NULL, NULL, NULL, NULL, NULL, NULL, L.VADEM, NULL
+                FROM VIEWLIQ L
+               WHERE L.DATAE <= :DATA
+              UNION ALL
+              SELECT G.PKEMP, NULL, NULL, NULL, NULL, NULL, NULL, NULL, G.VAPAG
+                FROM VIEWVAPAG G
+               WHERE G.DTPAG <= :DATA) M
+       GROUP BY M.CHAVE
+      HAVING COUNT(M.COMPROMISSO) = 1
+       ORDER BY M.CHAVE
+        INTO :PKEMP, :FICHA, :NEMPG, :CATEC, :CODIF,
              :EMPENHADO, :LIQUIDADO, :PAGO
   DO
   BEGIN
