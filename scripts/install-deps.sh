@@ -11,6 +11,7 @@ packages=(
   libbenchmark-dev
   poppler-utils fonts-dejavu-core
   clang-format
+  time
 )
 
 missing=()
