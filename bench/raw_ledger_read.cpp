@@ -148,18 +148,24 @@ std::string monthLinesSql(int year, int month, const std::vector<std::int64_t>& 
     const bool closing = month >= ClosingMonth;
     const int calendarMonth = closing ? 12 : month;
     const int firstDay = closing ? 31 : 1;
-    std::string kinds = month == ClosingMonth ? "IN (32,33)" : month == ConsolidationMonth ? "= 34" : "< 32";
-    std::string list;
-    for (const std::int64_t entity : entities)
-        list += (list.empty() ? "" : ",") + std::to_string(entity);
-    return "SELECT CONDIA_TCE.*, CONPLA_TCE.* FROM CONDIA_TCE "
-           "INNER JOIN CONPLA_TCE ON CONPLA_TCE.BALCO = CONDIA_TCE.BALCO "
-           "INNER JOIN TABEMPRESA E ON E.EMPRESA = CONDIA_TCE.UG "
-           "WHERE (CONDIA_TCE.DATAE >= " +
-           dateLiteral(year, calendarMonth, firstDay) +
-           " AND CONDIA_TCE.DATAE <= " + dateLiteral(year, calendarMonth, daysIn(year, calendarMonth)) +
-           ") AND (CONDIA_TCE.SEQ_SAGRES IS NOT NULL) AND (CONDIA_TCE.IE " + kinds + ") AND (E.EMPRESA IN (" +
-           list + "))";
+    const char* kinds = month == ClosingMonth ? "IN (32,33)" : month == ConsolidationMonth ? "= 34" : "< 32";
+    // Appended piece by piece: GCC 12 warns wrongly (-Wrestrict) on a literal added to a temporary.
+    std::string sql = "SELECT CONDIA_TCE.*, CONPLA_TCE.* FROM CONDIA_TCE "
+                      "INNER JOIN CONPLA_TCE ON CONPLA_TCE.BALCO = CONDIA_TCE.BALCO "
+                      "INNER JOIN TABEMPRESA E ON E.EMPRESA = CONDIA_TCE.UG WHERE (CONDIA_TCE.DATAE >= ";
+    sql += dateLiteral(year, calendarMonth, firstDay);
+    sql += " AND CONDIA_TCE.DATAE <= ";
+    sql += dateLiteral(year, calendarMonth, daysIn(year, calendarMonth));
+    sql += ") AND (CONDIA_TCE.SEQ_SAGRES IS NOT NULL) AND (CONDIA_TCE.IE ";
+    sql += kinds;
+    sql += ") AND (E.EMPRESA IN (";
+    for (std::size_t i = 0; i < entities.size(); ++i) {
+        if (i > 0)
+            sql += ',';
+        sql += std::to_string(entities[i]);
+    }
+    sql += "))";
+    return sql;
 }
 
 struct Outcome {
@@ -190,14 +196,16 @@ Outcome readMonth(Firebird::IMaster* master, const std::string& database, int mo
         if (years.empty())
             throw std::runtime_error("CADCLI carries no working year");
         // An entity of type 1 exports its whole unit; any other, itself and the entries common to all.
-        const std::vector<std::int64_t> entities = integers(
-            &status, attachment, transaction,
+        std::string entitiesSql =
             "SELECT CAST(T.EMPRESA AS BIGINT) FROM TABEMPRESA C INNER JOIN TABEMPRESA T ON "
             "(TRIM(C.TIPO) = '1' AND T.CODAUDESP = C.CODAUDESP) OR "
-            "(COALESCE(TRIM(C.TIPO), '') <> '1' AND T.EMPRESA IN (0, C.EMPRESA)) WHERE C.EMPRESA = " +
-                std::to_string(entity));
+            "(COALESCE(TRIM(C.TIPO), '') <> '1' AND T.EMPRESA IN (0, C.EMPRESA)) "
+            "WHERE C.EMPRESA = ";
+        entitiesSql += std::to_string(entity);
+        const std::vector<std::int64_t> entities = integers(&status, attachment, transaction, entitiesSql);
         if (entities.empty())
-            throw std::runtime_error("entity " + std::to_string(entity) + " is not in TABEMPRESA");
+            throw std::runtime_error(std::string("entity ") + std::to_string(entity) +
+                                     " is not in TABEMPRESA");
 
         const std::string sql = monthLinesSql(static_cast<int>(years.front()), month, entities);
         Firebird::IResultSet* cursor = attachment->openCursor(&status, transaction, 0, sql.c_str(), 3,
