@@ -407,6 +407,9 @@ void TestConsistencyChecks::revenueAndExpenseBalanced() {
                                         "2, '001')");
     execute(line, {QStringLiteral("521110000"), 1000});
     execute(line, {QStringLiteral("522110000"), 1000});
+    // Only the budget's opening lines count: a movement of the year on the same account does not.
+    execute(QStringLiteral("INSERT INTO CONDIA_TCE (UG, DATAE, BALCO, DEBIT, CREDI, IE, FONGRUPO) VALUES (1, "
+                           "'2019-03-01', '521110000', 700, 0, 1, '001')"));
     QVERIFY(check(Step::RevenueAndExpenseBalanced).messages.isEmpty());
     execute(line, {QStringLiteral("522110000"), 250});
     const Checked no = check(Step::RevenueAndExpenseBalanced, 6, {Answer::No});

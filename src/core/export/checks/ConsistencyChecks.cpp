@@ -486,14 +486,19 @@ PreExportChecks::Outcome ConsistencyChecks::revenueAndExpenseBalanced(const Expo
     const QString expense = QStringLiteral(
         "CAST(COALESCE(SUM(CASE WHEN C.BALCO LIKE '5221%' AND C.IE = 2 THEN C.DEBIT - C.CREDI END), 0) AS "
         "NUMERIC(15,2))");
+    // Only the budget's opening lines of the two accounts count, and a group without any has no
+    // difference: reading just those lines (through the account's index) gives the same groups as
+    // summing the whole year's journal, in a fraction of the time.
     const Table differences = Table::fromQuery(
-        database,
-        QStringLiteral("SELECT T.CODAUDESP, C.FONGRUPO, ") + revenue + QStringLiteral(" AS RECEITA, ") +
-            expense + QStringLiteral(" AS DESPESA, ") + revenue + QStringLiteral(" - ") + expense +
-            QStringLiteral(" AS DIFERENCA FROM CONDIA_TCE C INNER JOIN TABEMPRESA T ON T.EMPRESA = C.UG "
-                           "GROUP BY T.CODAUDESP, C.FONGRUPO HAVING ") +
-            revenue + QStringLiteral(" - ") + expense +
-            QStringLiteral(" <> 0 ORDER BY T.CODAUDESP, C.FONGRUPO"));
+        database, QStringLiteral("SELECT T.CODAUDESP, C.FONGRUPO, ") + revenue +
+                      QStringLiteral(" AS RECEITA, ") + expense + QStringLiteral(" AS DESPESA, ") + revenue +
+                      QStringLiteral(" - ") + expense +
+                      QStringLiteral(
+                          " AS DIFERENCA FROM CONDIA_TCE C INNER JOIN TABEMPRESA T ON T.EMPRESA = C.UG "
+                          "WHERE C.IE = 2 AND (C.BALCO STARTING WITH '5211' OR C.BALCO STARTING WITH '5221') "
+                          "GROUP BY T.CODAUDESP, C.FONGRUPO HAVING ") +
+                      revenue + QStringLiteral(" - ") + expense +
+                      QStringLiteral(" <> 0 ORDER BY T.CODAUDESP, C.FONGRUPO"));
     if (differences.isEmpty())
         return Outcome::Continue;
     const Table entities = Table::fromQuery(
