@@ -36,7 +36,8 @@ struct CatalogueRow {
     bool marksDone = false;            // the court's numbered annexes I to XVIII get a mark once handled
     bool showsLinkFilterAfter = false; // the " Vinculo " group comes back after the row
 
-    bool isColumnOfAnnexes() const { return number != QStringLiteral("..."); }
+    // The court's numbered annexes; the demonstratives stand under "...".
+    bool isNumberedAnnex() const { return number != QStringLiteral("..."); }
 };
 
 // The twenty-six rows, in the list's order.

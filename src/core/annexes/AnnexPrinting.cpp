@@ -61,7 +61,7 @@ AnnexResult finishAnnex(AnnexContext& context, const CatalogueRow& row, reports:
     if (!QDir().mkpath(folder))
         throw reports::ReportError(QStringLiteral("Não foi possível criar a pasta ") +
                                    QDir::toNativeSeparators(folder));
-    result.portalPdfPath = portalPdfPath(context.session, year, *row.portal, context.selection.month);
+    result.portalPdfPath = QDir(folder).filePath(row.portal->fileName(context.selection.month));
     reports::exportReport(report, QStringLiteral("PDF"), result.portalPdfPath);
 
     const shell::PortalReport published{AnnexPortalSubgroup, row.portal->code, row.portal->title,

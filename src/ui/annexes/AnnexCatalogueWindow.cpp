@@ -104,7 +104,7 @@ AnnexCatalogueWindow::AnnexCatalogueWindow(shell::SuiteSession& session,
         item->setData(0, DoneRole, false);
         // A blank mark keeps the numbers in line with those of the rows already handled.
         item->setIcon(0, blankMark);
-        if (row.isColumnOfAnnexes())
+        if (row.isNumberedAnnex())
             item->setFont(0, [&] {
                 QFont font = m_list->font();
                 font.setBold(true);

@@ -18,7 +18,7 @@ namespace {
 // behaviour the faster text in db/suite must keep row for row.
 const QString ReferenceProcedure = QStringLiteral(R"(
 SET TERM ^ ;
-CREATE OR ALTER PROCEDURE CALCULA_APAGAR_REF (DATA DATE)
+CREATE OR ALTER PROCEDURE AMOUNTS_TO_PAY_BY_LOOKUPS (DATA DATE)
 RETURNS (
   FICHA        INTEGER,
   PKEMP        INTEGER,
@@ -186,7 +186,7 @@ void TestSuiteObjects::cleanupTestCase() {
 
 void TestSuiteObjects::commitmentsOwedHaveTheSameColumns() {
     db::Statement rewritten(*m_year, QStringLiteral("SELECT * FROM CALCULA_APAGAR(?)"));
-    db::Statement reference(*m_year, QStringLiteral("SELECT * FROM CALCULA_APAGAR_REF(?)"));
+    db::Statement reference(*m_year, QStringLiteral("SELECT * FROM AMOUNTS_TO_PAY_BY_LOOKUPS(?)"));
     const QVector<db::ColumnInfo> ours = rewritten.outputColumns();
     const QVector<db::ColumnInfo> theirs = reference.outputColumns();
     QCOMPARE(ours.size(), theirs.size());
@@ -215,7 +215,7 @@ void TestSuiteObjects::commitmentsOwedAreTheSame_data() {
 void TestSuiteObjects::commitmentsOwedAreTheSame() {
     QFETCH(QDate, date);
     QFETCH(bool, empty);
-    const QStringList reference = rowsOf(*m_year, QStringLiteral("CALCULA_APAGAR_REF"), date);
+    const QStringList reference = rowsOf(*m_year, QStringLiteral("AMOUNTS_TO_PAY_BY_LOOKUPS"), date);
     QCOMPARE(reference.isEmpty(), empty);
     QCOMPARE(rowsOf(*m_year, QStringLiteral("CALCULA_APAGAR"), date), reference);
 }
@@ -297,7 +297,7 @@ void TestSuiteObjects::commitmentsOwedAreTheSameAtTheCorners() {
     QFETCH(QDate, date);
     db::Transaction transaction(*m_year);
     addCorners();
-    const QStringList reference = rowsOf(*m_year, QStringLiteral("CALCULA_APAGAR_REF"), date);
+    const QStringList reference = rowsOf(*m_year, QStringLiteral("AMOUNTS_TO_PAY_BY_LOOKUPS"), date);
     const QStringList rewritten = rowsOf(*m_year, QStringLiteral("CALCULA_APAGAR"), date);
     QCOMPARE(rewritten, reference);
 
