@@ -19,7 +19,8 @@ export LC_NUMERIC=C
 
 runs=${1:-5}
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=${TCEPI_BUILD_DIR:-$root/build}
+# Made absolute: the runs below change folder.
+build=$(cd "${TCEPI_BUILD_DIR:-$root/build}" && pwd)
 sagres=$build/src/apps/tcepi-sagres/tcepi-sagres
 raw=$build/bench/bench_raw_ledger_read
 demo=${TCEPI_BENCH_DEMO50:-/tmp/tcepi-bench-export-50}

@@ -138,6 +138,8 @@ private Q_SLOTS:
     void failedSaveKeepsTheMonthAndIsListed();
     void errorsOfTheDataAreListedAndTheFileIsWritten();
     void refusedJanuaryKeepsTheYearsCreditors();
+    void unitsAndOfficersInUse_data();
+    void unitsAndOfficersInUse();
 };
 
 void TestCadastrosAuxiliares::januaryEnvelopeAndHeader() {
@@ -417,6 +419,107 @@ void TestCadastrosAuxiliares::refusedJanuaryKeepsTheYearsCreditors() {
     QCOMPARE(m.exportMonth(1), ExportOutcome::WrittenWithErrors);
     db::Connection after(m.installation->yearParams());
     QCOMPARE(after.scalar(all).toString(), before);
+}
+
+// Units reach the file by their use: this year's budget lines, earlier commitments, commitments
+// still to pay when the period starts, the entities' court units; after January only those
+// registered within the month. The officers are those of every unit in use.
+void TestCadastrosAuxiliares::unitsAndOfficersInUse_data() {
+    QTest::addColumn<int>("month");
+    QTest::addColumn<QStringList>("units");
+    QTest::addColumn<QStringList>("officers");
+    QTest::addColumn<QStringList>("unitErrors");
+    QTest::newRow("January: every unit in use, a missing one under the default name")
+        << 1
+        << QStringList{"002001|SECRETARIA DE ADMINISTRACAO", "002002|SECRETARIA DE SAUDE",
+                       "003001|FUNDO ANTIGO", "004001|CONTROLADORIA", "009009|UNIDADE ORCAMENTARIA"}
+        << QStringList{"11144477735|002001|2019-01-10|1"}
+        << QStringList{"2|09009|CÓDIGO DA UNIDADE ORÇAMENTÁRIA INEXISTENTE NO EXERCÍCIO ATUAL"};
+    QTest::newRow("June: the units in use registered in June")
+        << 6 << QStringList{"002002|SECRETARIA DE SAUDE", "003001|FUNDO ANTIGO"}
+        << QStringList{"11144477735|003001|2019-06-01|1", "11144477735|002002|2019-06-03|1",
+                       "11144477735|004001|2019-06-15|1", "11144477735|003001|2019-06-30|2"}
+        << QStringList{};
+}
+
+void TestCadastrosAuxiliares::unitsAndOfficersInUse() {
+    QFETCH(int, month);
+    QFETCH(QStringList, units);
+    QFETCH(QStringList, officers);
+    QFETCH(QStringList, unitErrors);
+    Municipality m;
+    {
+        db::Connection c(m.installation->yearParams());
+        for (const char* sql : {
+                 // A budget line of June's new unit.
+                 "INSERT INTO TABUNIDADE (CODLO, NOME, DT_INSERIR) VALUES ('02002', 'SECRETARIA DE SAÚDE', "
+                 "'2019-06-10')",
+                 "INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, EXTRA) VALUES (11, 1, '02002', 'N')",
+                 // Carry-overs of a ficha whose entity is gone: one still to pay (unit 03001), one
+                 // paid off (unit 03002), each found through the amounts still to pay alone.
+                 "INSERT INTO TABUNIDADE (CODLO, NOME, DT_INSERIR) VALUES ('03001', 'FUNDO ANTIGO', "
+                 "'2019-06-05')",
+                 "INSERT INTO TABUNIDADE (CODLO, NOME, DT_INSERIR) VALUES ('03002', 'FUNDO QUITADO', "
+                 "'2019-06-05')",
+                 "INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO) VALUES (21, 5, 'S', '321100000')",
+                 "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, CODLO_ANT) VALUES (210, "
+                 "'000910', 21, 7, '2018-11-01', 300, '03001')",
+                 "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, CODLO_ANT) VALUES (211, "
+                 "'000911', 21, 7, '2018-11-02', 0, '03002')",
+                 // A carry-over of the city hall naming a unit this year does not have.
+                 "INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO) VALUES (20, 1, 'S', '321100000')",
+                 "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, CODLO_ANT) VALUES (200, "
+                 "'000900', 20, 7, '2018-10-01', 120, '09009')",
+                 // The city hall's court unit, used by nothing else.
+                 "INSERT INTO TABUNIDADE (CODLO, NOME, DT_INSERIR) VALUES ('04001', 'CONTROLADORIA', "
+                 "'2019-06-20')",
+                 "UPDATE TABEMPRESA SET CODLO_TCE = '04001' WHERE EMPRESA = 1",
+                 // A registered unit nobody uses.
+                 "INSERT INTO TABUNIDADE (CODLO, NOME, DT_INSERIR) VALUES ('05005', 'SEM USO', "
+                 "'2019-06-05')",
+                 // Officers: of units in use, of the paid-off unit, of the unit nobody uses.
+                 "INSERT INTO TCEPI_ORDENADOR (CODIGO, CODIGO_AG, UNIDADE, DTINI, DTFIM) VALUES (1, (SELECT MAX(CODIGO) FROM "
+                 "TCEPI_AGENTEPOLITICO), "
+                 "'02001', '2019-01-10', NULL)",
+                 "INSERT INTO TCEPI_ORDENADOR (CODIGO, CODIGO_AG, UNIDADE, DTINI, DTFIM) VALUES (2, (SELECT MAX(CODIGO) FROM "
+                 "TCEPI_AGENTEPOLITICO), "
+                 "'02002', '2019-06-03', NULL)",
+                 "INSERT INTO TCEPI_ORDENADOR (CODIGO, CODIGO_AG, UNIDADE, DTINI, DTFIM) VALUES (3, (SELECT MAX(CODIGO) FROM "
+                 "TCEPI_AGENTEPOLITICO), "
+                 "'03001', '2019-06-01', '2019-06-30')",
+                 "INSERT INTO TCEPI_ORDENADOR (CODIGO, CODIGO_AG, UNIDADE, DTINI, DTFIM) VALUES (4, (SELECT MAX(CODIGO) FROM "
+                 "TCEPI_AGENTEPOLITICO), "
+                 "'04001', '2019-06-15', NULL)",
+                 "INSERT INTO TCEPI_ORDENADOR (CODIGO, CODIGO_AG, UNIDADE, DTINI, DTFIM) VALUES (5, (SELECT MAX(CODIGO) FROM "
+                 "TCEPI_AGENTEPOLITICO), "
+                 "'03002', '2019-06-04', NULL)",
+                 "INSERT INTO TCEPI_ORDENADOR (CODIGO, CODIGO_AG, UNIDADE, DTINI, DTFIM) VALUES (6, (SELECT MAX(CODIGO) FROM "
+                 "TCEPI_AGENTEPOLITICO), "
+                 "'05005', '2019-06-05', NULL)",
+             })
+            c.execute(QString::fromUtf8(sql));
+    }
+    m.exportMonth(month);
+    const test::XmlFile file = m.file(month);
+    QVERIFY2(file.error.isEmpty(), qPrintable(file.error));
+    QStringList written;
+    for (const XmlNode* unit : file.root.all(QStringLiteral("aux:UnidadeOrcamentaria")))
+        written.append(unit->value(QStringLiteral("aux:codigoUnidOrcamentaria")) + u'|' +
+                       unit->value(QStringLiteral("aux:nomeUnidOrcamentaria")));
+    QCOMPARE(written, units);
+    QStringList writtenOfficers;
+    for (const XmlNode* officer : file.root.all(QStringLiteral("aux:Ordenador")))
+        writtenOfficers.append(officer->value(QStringLiteral("aux:cpfAgenPolitico")) + u'|' +
+                               officer->value(QStringLiteral("aux:codigoUnidOrcamentaria")) + u'|' +
+                               officer->value(QStringLiteral("aux:dataInicOuFimVigencia")) + u'|' +
+                               officer->value(QStringLiteral("aux:tipoDataVigencia")));
+    QCOMPARE(writtenOfficers, officers);
+    QStringList listed;
+    for (const QString& error : errorTexts(m.lastErrors)) {
+        if (error.startsWith(QStringLiteral("2|")))
+            listed.append(error);
+    }
+    QCOMPARE(listed, unitErrors);
 }
 
 QTEST_GUILESS_MAIN(TestCadastrosAuxiliares)

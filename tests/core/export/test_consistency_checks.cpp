@@ -52,6 +52,7 @@ private Q_SLOTS:
     void revenueRelationship();
     void duplicateUnits();
     void carryOverWithoutUnitIsReported();
+    void carryOversOfTwoEntitiesShareAUnit();
 
 private:
     struct Checked {
@@ -587,6 +588,42 @@ void TestConsistencyChecks::carryOverWithoutUnitIsReported() {
                                  "CÓDIGO DA UNIDADE ORÇAMENTÁRIA INEXISTENTE NO EXERCÍCIO ATUAL"})
         QVERIFY2(text.contains(QString::fromUtf8(expected)),
                  qPrintable(QString::fromUtf8(expected) + QStringLiteral(" in:\n") + text));
+}
+
+void TestConsistencyChecks::carryOversOfTwoEntitiesShareAUnit() {
+    // Unit 02077 is gone, and the city hall and the rows common to all (entity 0, another court
+    // code) each still owe a carry-over of it: the unit is ambiguous. Unit 02078's carry-over of
+    // entity 0 is paid off, so only the city hall uses it.
+    execute(QStringLiteral(
+        "INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CODAUDESP) VALUES (0, 'COMUM', '1', 303)"));
+    execute(QStringLiteral(
+        "INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO) VALUES (3, 1, 'S', '321100000')"));
+    execute(QStringLiteral(
+        "INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO) VALUES (4, 0, 'S', '321100000')"));
+    execute(QStringLiteral("INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, CODLO_ANT) VALUES "
+                           "(1, '401', 3, 1, '2018-10-10', 500, '02077')"));
+    execute(QStringLiteral("INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, CODLO_ANT) VALUES "
+                           "(2, '402', 4, 1, '2018-10-11', 80, '02077')"));
+    execute(QStringLiteral("INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, CODLO_ANT) VALUES "
+                           "(3, '403', 3, 1, '2018-10-12', 70, '02078')"));
+    execute(QStringLiteral("INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, CODLO_ANT) VALUES "
+                           "(4, '404', 4, 1, '2018-10-13', 0, '02078')"));
+    const Checked checked = check(Step::CarryOverUnitsAndDuplicateUnits);
+    execute(QStringLiteral("DELETE FROM DESDIS WHERE EMPRESA = 0"));
+    execute(QStringLiteral("DELETE FROM TABEMPRESA WHERE EMPRESA = 0"));
+    QCOMPARE(checked.outcome, Outcome::Stop);
+    QCOMPARE(checked.messages.size(), 1);
+    QVERIFY(checked.messages[0].text.startsWith(QStringLiteral("Existem Unidade Orçamentárias Duplicadas")));
+    // The carry-overs whose unit is gone, then the users of the ambiguous unit.
+    QCOMPARE(checked.reports.size(), 2);
+    const QString problems = reportText(checked.reports[0]);
+    for (const char* expected : {"401", "402", "403", "02077", "02078"})
+        QVERIFY2(problems.contains(QString::fromUtf8(expected)),
+                 qPrintable(QString::fromUtf8(expected) + QStringLiteral(" in:\n") + problems));
+    const QString users = reportText(checked.reports[1]);
+    QVERIFY2(users.contains(QStringLiteral("02077")) && users.contains(QStringLiteral("COMUM")),
+             qPrintable(users));
+    QVERIFY2(!users.contains(QStringLiteral("02078")), qPrintable(users));
 }
 
 QTEST_MAIN(TestConsistencyChecks)
