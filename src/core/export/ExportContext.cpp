@@ -18,6 +18,12 @@ QString ExportContext::entityCondition(const QString& column) const {
            QStringLiteral(")) ");
 }
 
+bool ExportContext::coversEntity(std::optional<qint64> entity) const {
+    if (m_values.consolidated)
+        return !entity || m_values.unitEntities.contains(*entity);
+    return entity && (*entity == 0 || *entity == m_values.entity);
+}
+
 QString ExportContext::sagresNamespace(const QString& name) const {
     return m_values.namespaceBase + QStringLiteral("/sagres2019/xml/") + name;
 }

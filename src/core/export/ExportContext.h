@@ -1,9 +1,12 @@
 #pragma once
 
+#include "CarryOverUnits.h"
 #include "ReferencePeriod.h"
 
 #include <QList>
 #include <QString>
+#include <memory>
+#include <optional>
 
 namespace tcepi::exportrun {
 
@@ -51,11 +54,18 @@ public:
     // ("D.EMPRESA", "E.UG" ...): the unit's entities and rows of no entity for a consolidated
     // run, else the entity and the entity 0 of rows common to all.
     QString entityCondition(const QString& column) const;
+    // The same test on a value read: whether a row of that entity (none: a row whose entity is
+    // not registered) belongs to the run.
+    bool coversEntity(std::optional<qint64> entity) const;
     // The namespace of one of the court's schemas ("cadastrosAuxiliares", "genericos" ...).
     QString sagresNamespace(const QString& name) const;
 
+    // The units of the commitments still to pay, read once for the run by whoever asks first.
+    CarryOverUnits& carryOverUnits() const { return *m_carryOverUnits; }
+
 private:
     Values m_values;
+    std::shared_ptr<CarryOverUnits> m_carryOverUnits = std::make_shared<CarryOverUnits>();
 };
 
 } // namespace tcepi::exportrun

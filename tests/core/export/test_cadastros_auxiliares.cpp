@@ -478,22 +478,28 @@ void TestCadastrosAuxiliares::unitsAndOfficersInUse() {
                  "INSERT INTO TABUNIDADE (CODLO, NOME, DT_INSERIR) VALUES ('05005', 'SEM USO', "
                  "'2019-06-05')",
                  // Officers: of units in use, of the paid-off unit, of the unit nobody uses.
-                 "INSERT INTO TCEPI_ORDENADOR (CODIGO, CODIGO_AG, UNIDADE, DTINI, DTFIM) VALUES (1, (SELECT MAX(CODIGO) FROM "
+                 "INSERT INTO TCEPI_ORDENADOR (CODIGO, CODIGO_AG, UNIDADE, DTINI, DTFIM) VALUES (1, (SELECT "
+                 "MAX(CODIGO) FROM "
                  "TCEPI_AGENTEPOLITICO), "
                  "'02001', '2019-01-10', NULL)",
-                 "INSERT INTO TCEPI_ORDENADOR (CODIGO, CODIGO_AG, UNIDADE, DTINI, DTFIM) VALUES (2, (SELECT MAX(CODIGO) FROM "
+                 "INSERT INTO TCEPI_ORDENADOR (CODIGO, CODIGO_AG, UNIDADE, DTINI, DTFIM) VALUES (2, (SELECT "
+                 "MAX(CODIGO) FROM "
                  "TCEPI_AGENTEPOLITICO), "
                  "'02002', '2019-06-03', NULL)",
-                 "INSERT INTO TCEPI_ORDENADOR (CODIGO, CODIGO_AG, UNIDADE, DTINI, DTFIM) VALUES (3, (SELECT MAX(CODIGO) FROM "
+                 "INSERT INTO TCEPI_ORDENADOR (CODIGO, CODIGO_AG, UNIDADE, DTINI, DTFIM) VALUES (3, (SELECT "
+                 "MAX(CODIGO) FROM "
                  "TCEPI_AGENTEPOLITICO), "
                  "'03001', '2019-06-01', '2019-06-30')",
-                 "INSERT INTO TCEPI_ORDENADOR (CODIGO, CODIGO_AG, UNIDADE, DTINI, DTFIM) VALUES (4, (SELECT MAX(CODIGO) FROM "
+                 "INSERT INTO TCEPI_ORDENADOR (CODIGO, CODIGO_AG, UNIDADE, DTINI, DTFIM) VALUES (4, (SELECT "
+                 "MAX(CODIGO) FROM "
                  "TCEPI_AGENTEPOLITICO), "
                  "'04001', '2019-06-15', NULL)",
-                 "INSERT INTO TCEPI_ORDENADOR (CODIGO, CODIGO_AG, UNIDADE, DTINI, DTFIM) VALUES (5, (SELECT MAX(CODIGO) FROM "
+                 "INSERT INTO TCEPI_ORDENADOR (CODIGO, CODIGO_AG, UNIDADE, DTINI, DTFIM) VALUES (5, (SELECT "
+                 "MAX(CODIGO) FROM "
                  "TCEPI_AGENTEPOLITICO), "
                  "'03002', '2019-06-04', NULL)",
-                 "INSERT INTO TCEPI_ORDENADOR (CODIGO, CODIGO_AG, UNIDADE, DTINI, DTFIM) VALUES (6, (SELECT MAX(CODIGO) FROM "
+                 "INSERT INTO TCEPI_ORDENADOR (CODIGO, CODIGO_AG, UNIDADE, DTINI, DTFIM) VALUES (6, (SELECT "
+                 "MAX(CODIGO) FROM "
                  "TCEPI_AGENTEPOLITICO), "
                  "'05005', '2019-06-05', NULL)",
              })

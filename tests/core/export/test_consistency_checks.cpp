@@ -400,6 +400,18 @@ void TestConsistencyChecks::apportionmentDifferentFromPayments() {
                             "N.00031!"));
     execute(QStringLiteral("UPDATE RATEIO_PAGAMENTO SET VALOR = 100"));
     QVERIFY(check(Step::PaymentApportionment).messages.isEmpty());
+    // Commitment 2 apportioned in June with nothing paid of it.
+    execute(QStringLiteral(
+        "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM) VALUES (2, '00032', 1, 1, "
+        "'2019-06-10', 40)"));
+    execute(QStringLiteral(
+        "INSERT INTO RATEIO_PAGAMENTO (ID, ITEM, ORDPG, PKEMP, NEMPG, DTLAN, VALOR) VALUES (2, "
+        "'1', 7, 2, '00032', '2019-06-15', 40)"));
+    const Checked unpaid = check(Step::PaymentApportionment, 6, {}, {1});
+    QCOMPARE(unpaid.outcome, Outcome::Stop);
+    QCOMPARE(unpaid.messages.value(1).text,
+             QStringLiteral("Se o Rateio já foi efetuado. Então verifique um possível problema com o empenho "
+                            "N.00032!"));
 }
 
 void TestConsistencyChecks::revenueAndExpenseBalanced() {
@@ -596,10 +608,10 @@ void TestConsistencyChecks::carryOversOfTwoEntitiesShareAUnit() {
     // entity 0 is paid off, so only the city hall uses it.
     execute(QStringLiteral(
         "INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CODAUDESP) VALUES (0, 'COMUM', '1', 303)"));
-    execute(QStringLiteral(
-        "INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO) VALUES (3, 1, 'S', '321100000')"));
-    execute(QStringLiteral(
-        "INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO) VALUES (4, 0, 'S', '321100000')"));
+    execute(
+        QStringLiteral("INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO) VALUES (3, 1, 'S', '321100000')"));
+    execute(
+        QStringLiteral("INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO) VALUES (4, 0, 'S', '321100000')"));
     execute(QStringLiteral("INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, CODLO_ANT) VALUES "
                            "(1, '401', 3, 1, '2018-10-10', 500, '02077')"));
     execute(QStringLiteral("INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, CODLO_ANT) VALUES "

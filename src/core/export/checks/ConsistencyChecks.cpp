@@ -16,6 +16,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+#include <algorithm>
+#include <set>
+#include <tuple>
 
 namespace tcepi::exportrun {
 
@@ -108,46 +111,52 @@ PreExportChecks::Outcome ConsistencyChecks::run(Step step, const ExportContext& 
     return Outcome::Continue;
 }
 
-bool ConsistencyChecks::duplicateUnitsFound(const ExportContext& context) {
+ConsistencyChecks::DuplicateUnits ConsistencyChecks::readDuplicateUnits(const ExportContext& context) {
     db::Connection& database = m_session.yearDatabase();
     const QString entities = context.entityCondition(QStringLiteral("E.EMPRESA"));
     const QString entityCode = QStringLiteral("CAST(COALESCE(E.CODAUDESP, 0) AS INTEGER)");
     const QDate january = firstOfJanuary(context);
     // The units in use, those of earlier commitments and those of unpaid carry-overs, each with
-    // its name and the court code of its entity: a code found twice is ambiguous.
+    // its name and the court code of its entity: a code found under two is ambiguous.
     db::ResultSet units = database.query(
         QStringLiteral("SELECT T.CODLO, ") + UnitName + QStringLiteral(" AS NOME, ") + entityCode +
-            QStringLiteral(
-                " AS CODAUDESP FROM TABUNIDADE T INNER JOIN DESDIS D ON D.CODLO = T.CODLO INNER JOIN "
-                "TABEMPRESA E ON E.EMPRESA = D.EMPRESA WHERE D.EXTRA = 'N' AND T.CODLO IS NOT NULL AND "
-                "T.CODLO <> ''") +
-            entities + QStringLiteral(" UNION SELECT P.CODLO_ANT, ") + UnitName + QStringLiteral(", ") +
-            entityCode +
-            QStringLiteral(
-                " FROM DESPES P INNER JOIN TABUNIDADE T ON T.CODLO = P.CODLO_ANT LEFT JOIN DESDIS D ON "
-                "D.FICHA = P.FICHA LEFT JOIN TABEMPRESA E ON E.EMPRESA = D.EMPRESA WHERE E.EMPRESA IS "
-                "NOT NULL AND P.CODLO_ANT IS NOT NULL AND P.CODLO_ANT <> ''") +
-            entities + QStringLiteral(" UNION SELECT P.CODLO_ANT, ") + UnitName + QStringLiteral(", ") +
-            entityCode +
-            QStringLiteral(
-                " FROM CALCULA_APAGAR(?) C INNER JOIN DESDIS D ON D.FICHA = C.FICHA INNER JOIN DESPES P "
-                "ON P.PKEMP = C.PKEMP LEFT JOIN TABUNIDADE T ON T.CODLO = P.CODLO_ANT LEFT JOIN "
-                "TABEMPRESA E ON E.EMPRESA = D.EMPRESA WHERE D.BALCO LIKE '3211%' AND C.VADEM > 0 AND "
-                "P.CODLO_ANT IS NOT NULL AND P.CODLO_ANT <> ''") +
-            entities + QStringLiteral(" ORDER BY 1"),
-        {january});
+        QStringLiteral(
+            " AS CODAUDESP FROM TABUNIDADE T INNER JOIN DESDIS D ON D.CODLO = T.CODLO INNER JOIN "
+            "TABEMPRESA E ON E.EMPRESA = D.EMPRESA WHERE D.EXTRA = 'N' AND T.CODLO IS NOT NULL AND "
+            "T.CODLO <> ''") +
+        entities + QStringLiteral(" UNION SELECT P.CODLO_ANT, ") + UnitName + QStringLiteral(", ") +
+        entityCode +
+        QStringLiteral(
+            " FROM DESPES P INNER JOIN TABUNIDADE T ON T.CODLO = P.CODLO_ANT LEFT JOIN DESDIS D ON "
+            "D.FICHA = P.FICHA LEFT JOIN TABEMPRESA E ON E.EMPRESA = D.EMPRESA WHERE E.EMPRESA IS "
+            "NOT NULL AND P.CODLO_ANT IS NOT NULL AND P.CODLO_ANT <> ''") +
+        entities);
+    QHash<QString, QSet<std::pair<QString, int>>> uses;
+    while (units.next())
+        uses[units.text(0)].insert({units.text(1), units.value(2).toInt()});
+    const QVector<CarryOverUnit>& carryOvers = context.carryOverUnits().on(database, january);
+    if (std::any_of(carryOvers.cbegin(), carryOvers.cend(),
+                    [](const CarryOverUnit& unit) { return unit.inUse; })) {
+        QHash<QString, QString> names;
+        const Table registered = Table::fromQuery(database, QStringLiteral("SELECT T.CODLO, ") + UnitName +
+                                                                QStringLiteral(" AS NOME FROM TABUNIDADE T"));
+        for (int row = 0; row < registered.rowCount(); ++row)
+            names.insert(unitKey(registered.text(row, QStringLiteral("CODLO"))),
+                         registered.text(row, QStringLiteral("NOME")));
+        for (const CarryOverUnit& unit : carryOvers) {
+            if (!unit.inUse || !context.coversEntity(unit.entity))
+                continue;
+            const QString name = unit.unitMissing ? QString() : names.value(unitKey(*unit.code));
+            uses[*unit.code].insert({name, unit.entityCourtCode});
+        }
+    }
     QSet<QString> repeated;
-    QString previous;
-    bool first = true;
-    while (units.next()) {
-        const QString code = units.text(0);
-        if (!first && code == previous)
-            repeated.insert(unitKey(code));
-        previous = code;
-        first = false;
+    for (auto use = uses.cbegin(); use != uses.cend(); ++use) {
+        if (use->size() > 1)
+            repeated.insert(unitKey(use.key()));
     }
     if (repeated.isEmpty())
-        return false;
+        return {};
 
     // Who uses those units: each unit itself, and the commitments and carry-overs of an entity
     // other than the first one that uses it.
@@ -207,8 +216,28 @@ bool ConsistencyChecks::duplicateUnitsFound(const ExportContext& context) {
         }
         return kept;
     };
-    const Table duplicated = onlyRepeated(users);
-    if (duplicated.isEmpty())
+    DuplicateUnits found;
+    found.users = onlyRepeated(users);
+    if (found.users.isEmpty())
+        return found;
+    found.fichas = onlyRepeated(Table::fromQuery(
+        database,
+        QStringLiteral(
+            "SELECT DISTINCT T.CODAUDESP AS SAGRE, CAST(T.CODLO AS VARCHAR(8)) AS CODLO, E.EMPRESA, "
+            "D.FICHA, ") +
+            UnitName +
+            QStringLiteral(
+                " AS ENTIDADE FROM TABUNIDADE T INNER JOIN DESDIS D ON D.CODLO = T.CODLO INNER JOIN "
+                "TABEMPRESA E ON E.EMPRESA = D.EMPRESA WHERE D.EXTRA = 'N' ORDER BY 2, 3, 4")));
+    return found;
+}
+
+bool ConsistencyChecks::duplicateUnitsFound(const ExportContext& context) {
+    // January asks twice; the units are read once.
+    if (!m_duplicateUnits)
+        m_duplicateUnits = readDuplicateUnits(context);
+    const DuplicateUnits& found = *m_duplicateUnits;
+    if (found.users.isEmpty())
         return false;
     shell::UserInteraction& ui = m_session.ui();
     ui.inform(
@@ -220,42 +249,38 @@ bool ConsistencyChecks::duplicateUnitsFound(const ExportContext& context) {
             "se a mesma unidade orçamentária não consta em mais de uma entidade!"),
         MessageIcon::Warning);
     const db::Record header = m_session.reportHeader();
-    reports::Report unitsReport = checks::duplicateUnitsReport(duplicated, header, context.workingYear());
+    reports::Report unitsReport = checks::duplicateUnitsReport(found.users, header, context.workingYear());
     ui.showReport(unitsReport);
-    const Table fichas = onlyRepeated(Table::fromQuery(
-        database,
-        QStringLiteral(
-            "SELECT DISTINCT T.CODAUDESP AS SAGRE, CAST(T.CODLO AS VARCHAR(8)) AS CODLO, E.EMPRESA, "
-            "D.FICHA, ") +
-            UnitName +
-            QStringLiteral(
-                " AS ENTIDADE FROM TABUNIDADE T INNER JOIN DESDIS D ON D.CODLO = T.CODLO INNER JOIN "
-                "TABEMPRESA E ON E.EMPRESA = D.EMPRESA WHERE D.EXTRA = 'N' ORDER BY 2, 3, 4")));
-    if (!fichas.isEmpty()) {
-        reports::Report fichasReport = checks::unitFichasReport(fichas, header, context.workingYear());
+    if (!found.fichas.isEmpty()) {
+        reports::Report fichasReport = checks::unitFichasReport(found.fichas, header, context.workingYear());
         ui.showReport(fichasReport);
     }
     return true;
 }
 
 void ConsistencyChecks::reportCarryOversWithoutUnit(const ExportContext& context) {
-    // The commitments still to pay at the start of the year whose former unit is gone.
-    const Table problems =
-        Table::fromQuery(m_session.yearDatabase(),
-                         QStringLiteral("SELECT DISTINCT D.EMPRESA, CAST('EMPENHO' AS VARCHAR(60)) AS TIPO, "
-                                        "CAST(P.NEMPG AS VARCHAR(30)) AS "
-                                        "CHAVE, CAST(P.CODLO_ANT AS VARCHAR(30)) AS VALOR, CAST('CÓDIGO DA "
-                                        "UNIDADE ORÇAMENTÁRIA INEXISTENTE NO "
-                                        "EXERCÍCIO ATUAL' AS VARCHAR(250)) AS ERRO, CAST('ALTERE O EMPENHO "
-                                        "DE RESTOS A PAGAR INFORMANDO UMA "
-                                        "UNIDADE EXISTENTE' AS VARCHAR(250)) AS SOLUCAO FROM "
-                                        "CALCULA_APAGAR(?) C INNER JOIN DESDIS D ON D.FICHA "
-                                        "= C.FICHA INNER JOIN DESPES P ON P.PKEMP = C.PKEMP WHERE "
-                                        "P.CODLO_ANT NOT IN (SELECT T.CODLO FROM "
-                                        "TABUNIDADE T) ORDER BY 1, 2"),
-                         {firstOfJanuary(context)});
-    if (problems.isEmpty())
+    // The commitments still to pay at the start of the year whose former unit is gone, each once,
+    // by entity.
+    std::set<std::tuple<std::optional<qint64>, QString, QString>> missing;
+    for (const CarryOverUnit& unit :
+         context.carryOverUnits().on(m_session.yearDatabase(), firstOfJanuary(context))) {
+        if (unit.unitMissing)
+            missing.insert({unit.lineEntity, unit.commitment, *unit.code});
+    }
+    if (missing.empty())
         return;
+    Table problems({dataset::Field::integer(QStringLiteral("EMPRESA")),
+                    dataset::Field::string(QStringLiteral("TIPO"), 60),
+                    dataset::Field::string(QStringLiteral("CHAVE"), 30),
+                    dataset::Field::string(QStringLiteral("VALOR"), 30),
+                    dataset::Field::string(QStringLiteral("ERRO"), 250),
+                    dataset::Field::string(QStringLiteral("SOLUCAO"), 250)});
+    for (const auto& [entity, commitment, unitCode] : missing) {
+        problems.appendRow(
+            {entity ? QVariant(*entity) : QVariant(), QStringLiteral("EMPENHO"), commitment, unitCode,
+             QStringLiteral("CÓDIGO DA UNIDADE ORÇAMENTÁRIA INEXISTENTE NO EXERCÍCIO ATUAL"),
+             QStringLiteral("ALTERE O EMPENHO DE RESTOS A PAGAR INFORMANDO UMA UNIDADE EXISTENTE")});
+    }
     reports::Report report =
         checks::problemsReport(problems, m_session.reportHeader(), context.workingYear());
     m_session.ui().showReport(report);
@@ -455,19 +480,32 @@ PreExportChecks::Outcome ConsistencyChecks::paymentApportionment(const ExportCon
             return outcome;
     }
     // Commitments whose apportioned total is not what was paid of them in the period; a commitment
-    // apportioned without any payment differs too.
+    // apportioned without any payment differs too. The two sums are read apart and compared here:
+    // a sub-select per apportioned commitment made the engine scan the period's payments again
+    // for each one.
+    QHash<qint64, db::Decimal> paid;
+    db::ResultSet payments = database.query(
+        QStringLiteral("SELECT S.PKEMP, CAST(SUM(S.VAPAG) AS NUMERIC(14,2)) FROM DESSUB S WHERE S.DTPAG >= ? "
+                       "AND S.DTPAG <= ? AND S.PKEMP IS NOT NULL GROUP BY S.PKEMP"),
+        period);
+    while (payments.next()) {
+        if (!payments.isNull(1))
+            paid.insert(payments.value(0).toLongLong(), db::variantToDecimal(payments.value(1)));
+    }
     db::ResultSet commitments = database.query(
         QStringLiteral(
-            "SELECT B.PKEMP, B.NEMPG, SUM(B.VALOR) AS RATEIO, COALESCE((SELECT SUM(S.VAPAG) FROM DESSUB S "
-            "WHERE "
-            "S.PKEMP = B.PKEMP AND S.DTPAG >= ? AND S.DTPAG <= ?), 0) AS DESSUB FROM RATEIO_PAGAMENTO B "
-            "WHERE "
-            "B.DTLAN >= ? AND B.DTLAN <= ? AND B.ITEM <> '99999' GROUP BY 1, 2 HAVING CAST(SUM(B.VALOR) AS "
-            "NUMERIC(14,2)) <> CAST(COALESCE((SELECT SUM(S.VAPAG) FROM DESSUB S WHERE S.PKEMP = B.PKEMP AND "
-            "S.DTPAG "
-            ">= ? AND S.DTPAG <= ?), 0) AS NUMERIC(14,2)) ORDER BY 1"),
-        period + period + period);
-    if (commitments.next()) {
+            "SELECT B.PKEMP, B.NEMPG, CAST(SUM(B.VALOR) AS NUMERIC(14,2)) AS RATEIO FROM "
+            "RATEIO_PAGAMENTO B WHERE B.DTLAN >= ? AND B.DTLAN <= ? AND B.ITEM <> '99999' GROUP BY 1, "
+            "2 ORDER BY 1, 2"),
+        period);
+    while (commitments.next()) {
+        if (commitments.isNull(2))
+            continue;
+        const db::Decimal apportioned = commitments.decimal(QStringLiteral("RATEIO"));
+        const db::Decimal payment =
+            commitments.isNull(0) ? db::Decimal() : paid.value(commitments.value(0).toLongLong());
+        if (apportioned == payment)
+            continue;
         return askDiary(
             QStringLiteral("Foram encontrados alguns Empenhos com problemas no rateio de pagamento!\r") +
                 ApportionmentMenu + QLatin1Char('!'),

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "dataset/Table.h"
 #include "export/PreExportChecks.h"
 
 #include <QString>
+#include <optional>
 
 namespace tcepi::shell {
 class SuiteSession;
@@ -29,6 +31,12 @@ public:
     Outcome run(Step step, const ExportContext& context, ExportJournal& journal) override;
 
 private:
+    // Budget units in use under two entities or two names: who uses them, and their fichas.
+    struct DuplicateUnits {
+        dataset::Table users;
+        dataset::Table fichas;
+    };
+    DuplicateUnits readDuplicateUnits(const ExportContext& context);
     // Budget units found with two entities or two names: shows the message and the two reports.
     bool duplicateUnitsFound(const ExportContext& context);
     void reportCarryOversWithoutUnit(const ExportContext& context);
@@ -50,6 +58,8 @@ private:
     shell::SuiteSession& m_session;
     // The entity's type (TABEMPRESA.TIPO), read by the entity-type check: "2" is a chamber.
     QString m_entityType;
+    // The checks serve one run: what they found of the units is kept for its second question.
+    std::optional<DuplicateUnits> m_duplicateUnits;
 };
 
 } // namespace tcepi::exportrun

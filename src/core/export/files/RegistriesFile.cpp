@@ -1,5 +1,6 @@
 #include "RegistriesFile.h"
 
+#include "BudgetUnitsInUse.h"
 #include "RegistriesBookkeeping.h"
 #include "dataset/Table.h"
 #include "db/Connection.h"
@@ -46,6 +47,12 @@ void numberAndYear(XmlElement parent, const QString& element, const QString& num
 RegistriesFile::RegistriesFile(const ExportContext& context, ExportJournal& journal,
                                shell::SuiteSession& session)
     : m_context(context), m_journal(journal), m_session(session) {}
+
+const QVector<BudgetUnitInUse>& RegistriesFile::unitsInUse() {
+    if (!m_unitsInUse)
+        m_unitsInUse = readBudgetUnitsInUse(m_session.yearDatabase(), m_context);
+    return *m_unitsInUse;
+}
 
 XmlElement RegistriesFile::addRecord(const QString& kind) {
     return m_root->child(kind);
@@ -177,61 +184,32 @@ void RegistriesFile::writeBudget() {
 void RegistriesFile::writeBudgetUnits() {
     Section section(m_journal, QStringLiteral("UnidadeOrcamentaria"), BaseName,
                     QStringLiteral("2. UNIDADE ORCAMENTARIA"));
+    // January sends every unit in use, the entities' court units among them; a later month those
+    // registered within it.
     const bool january = m_context.period().isJanuary();
-    const QString f =
-        january ? QString()
-                : QStringLiteral(" AND ") + m_context.period().dateCondition(QStringLiteral("T.DT_INSERIR"));
-    const QString name = QStringLiteral(
-        "CAST(SUBSTRING(COALESCE(T.NOME,'UNIDADE ORÇAMENTARIA') FROM 1 FOR 60) AS VARCHAR(60))");
-    QString sql =
-        QStringLiteral("SELECT T.CODLO AS UNIDADE, ") + name +
-        QStringLiteral(
-            " AS NOME FROM TABUNIDADE T INNER JOIN DESDIS D ON D.CODLO = T.CODLO INNER JOIN TABEMPRESA E ON "
-            "E.EMPRESA = D.EMPRESA WHERE (D.EXTRA = 'N') AND ((NOT T.CODLO IS NULL) AND (T.CODLO <> '')) ") +
-        f + QStringLiteral(" UNION SELECT P.CODLO_ANT AS UNIDADE, ") + name +
-        QStringLiteral(
-            " AS NOME FROM DESPES P INNER JOIN TABUNIDADE T ON T.CODLO = P.CODLO_ANT LEFT JOIN DESDIS D ON "
-            "D.FICHA = P.FICHA LEFT JOIN TABEMPRESA E ON E.EMPRESA = D.EMPRESA WHERE (NOT E.EMPRESA IS "
-            "NULL) AND ((NOT P.CODLO_ANT IS NULL) AND (P.CODLO_ANT <> '')) ") +
-        f + QStringLiteral(" UNION SELECT P.CODLO_ANT AS UNIDADE, ") + name +
-        QStringLiteral(" AS NOME FROM CALCULA_APAGAR(") + m_context.period().firstDayLiteral() +
-        QStringLiteral(
-            ") C INNER JOIN DESDIS D ON D.FICHA = C.FICHA INNER JOIN DESPES P ON P.PKEMP = C.PKEMP LEFT "
-            "JOIN TABUNIDADE T ON T.CODLO = P.CODLO_ANT LEFT JOIN TABEMPRESA E ON E.EMPRESA = D.EMPRESA "
-            "WHERE (D.BALCO LIKE '3211%')   AND (C.VADEM > 0) AND ((NOT P.CODLO_ANT IS NULL) AND "
-            "(P.CODLO_ANT <> ''))") +
-        f;
-    if (january) {
-        sql += QStringLiteral(" UNION SELECT T.CODLO AS UNIDADE, ") + name +
-               QStringLiteral(
-                   " AS NOME FROM TABEMPRESA E INNER JOIN TABUNIDADE T ON T.CODLO = E.CODLO_TCE WHERE "
-                   "((NOT E.CODLO_TCE IS NULL) AND (E.CODLO_TCE <> '')) ");
+    QVector<BudgetUnitInUse> rows;
+    for (const BudgetUnitInUse& unit : unitsInUse()) {
+        const bool listed = unit.ofBudget || (january && unit.ofEntity && unit.registered);
+        if (listed && (january || (unit.registered && unit.insertedInPeriod)))
+            rows.append(unit);
     }
-    const Table rows = Table::fromQuery(m_session.yearDatabase(), sql);
-    if (!section.beginRows(rows.rowCount()))
+    if (!section.beginRows(static_cast<int>(rows.size())))
         return;
-    // The units of the year, read once instead of once per row.
-    QSet<QString> existing;
-    const Table units =
-        Table::fromQuery(m_session.yearDatabase(), QStringLiteral("SELECT CODLO FROM TABUNIDADE"));
-    for (int row = 0; row < units.rowCount(); ++row)
-        existing.insert(units.text(row, QStringLiteral("CODLO")));
-
     const QString kind = QStringLiteral("UNIDADE ORCAMENTARIA");
-    for (int row = 0; row < rows.rowCount(); ++row) {
-        const QString unitCode = text(rows, row, "UNIDADE");
+    for (const BudgetUnitInUse& unit : rows) {
+        const QString unitCode = unit.code;
         if (unitCode.isEmpty())
             section.error(
                 2, kind, unitCode, QStringLiteral("CODIGO DA UNIDADE ORCAMENTARIA INVALIDO"),
                 QStringLiteral("INFORME NO MODULO CONTAS MENU CADASTRO AUXILIARES, TABELA DA DESPESA"));
-        if (!existing.contains(unitCode))
+        if (!unit.registered)
             section.error(
                 2, kind, unitCode,
                 QStringLiteral("CÓDIGO DA UNIDADE ORÇAMENTÁRIA INEXISTENTE NO EXERCÍCIO ATUAL"),
                 QStringLiteral("ALTERE OS EMPENHOS DE RESTOS A PAGAR INFORMANDO UMA UNIDADE EXISTENTE"));
         XmlElement record = addRecord(QStringLiteral("UnidadeOrcamentaria"));
         record.text(QStringLiteral("codigoUnidOrcamentaria"), formatCode(unitCode, 6));
-        record.text(QStringLiteral("nomeUnidOrcamentaria"), cleanText(text(rows, row, "NOME")).left(50));
+        record.text(QStringLiteral("nomeUnidOrcamentaria"), cleanText(unit.name).left(50));
         section.recordWritten();
     }
     section.finish();
@@ -477,32 +455,13 @@ void RegistriesFile::writePoliticalAgents() {
 
 void RegistriesFile::writeAuthorizingOfficers() {
     Section section(m_journal, QStringLiteral("Ordenador"), BaseName, QStringLiteral("12. ORDENADOR"));
-    const Table units = Table::fromQuery(
-        m_session.yearDatabase(),
-        QStringLiteral(
-            "SELECT T.CODLO AS UNIDADE FROM TABUNIDADE T INNER JOIN DESDIS D ON D.CODLO = T.CODLO INNER JOIN "
-            "TABEMPRESA E ON E.EMPRESA = D.EMPRESA WHERE (D.EXTRA = 'N') AND ((NOT T.CODLO IS NULL) AND "
-            "(T.CODLO <> "
-            "'')) UNION SELECT P.CODLO_ANT FROM DESPES P INNER JOIN TABUNIDADE T ON T.CODLO = P.CODLO_ANT "
-            "LEFT JOIN "
-            "DESDIS D ON D.FICHA = P.FICHA LEFT JOIN TABEMPRESA E ON E.EMPRESA = D.EMPRESA WHERE (NOT "
-            "E.EMPRESA IS "
-            "NULL) AND ((NOT P.CODLO_ANT IS NULL) AND (P.CODLO_ANT <> '')) UNION SELECT P.CODLO_ANT FROM "
-            "CALCULA_APAGAR(") +
-            m_context.period().firstDayLiteral() +
-            QStringLiteral(
-                ") C INNER JOIN DESDIS D ON D.FICHA = C.FICHA INNER JOIN DESPES P ON P.PKEMP = C.PKEMP LEFT "
-                "JOIN TABUNIDADE T ON T.CODLO = P.CODLO_ANT LEFT JOIN TABEMPRESA E ON E.EMPRESA = D.EMPRESA "
-                "WHERE (D.BALCO LIKE '3211%') AND (C.VADEM > 0) AND ((NOT P.CODLO_ANT IS NULL) AND "
-                "(P.CODLO_ANT <> '')) UNION SELECT E.CODLO_TCE FROM TABEMPRESA E WHERE ((NOT E.CODLO_TCE IS "
-                "NULL) AND (E.CODLO_TCE <> ''))"));
     // The unit codes go to the query as parameters: they are data, and a code holding a quote
     // or a parenthesis must not change the statement.
     QStringList markers;
     QVariantList params;
-    for (int row = 0; row < units.rowCount(); ++row) {
+    for (const BudgetUnitInUse& unit : unitsInUse()) {
         markers.append(QStringLiteral("?"));
-        params.append(units.text(row, QStringLiteral("UNIDADE")));
+        params.append(unit.code);
     }
     if (markers.isEmpty()) {
         section.finishNothingFound();

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "export/files/BudgetUnitsInUse.h"
 #include "export/files/XmlTree.h"
 
 #include <QString>
+#include <QVector>
 #include <memory>
 #include <optional>
 
@@ -48,12 +50,15 @@ private:
     void checkSupplierRegistry(Section& section);
 
     XmlElement addRecord(const QString& kind);
+    // The units in use, read by the first section that lists them.
+    const QVector<BudgetUnitInUse>& unitsInUse();
 
     const ExportContext& m_context;
     ExportJournal& m_journal;
     shell::SuiteSession& m_session;
     std::unique_ptr<XmlTree> m_tree;
     std::optional<XmlElement> m_root;
+    std::optional<QVector<BudgetUnitInUse>> m_unitsInUse;
 };
 
 } // namespace tcepi::exportrun
