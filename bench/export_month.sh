@@ -4,7 +4,8 @@
 #   (b) tcepi-sagres export: every file of the month, with the checks, as an accountant runs it.
 # Runs alternate (a, b, a, b, ...) so that a slower moment of the machine weighs on both alike; the
 # medians, their ratio and the export's peak resident memory are printed, then one more export with
-# its standard error stamped line by line shows which steps take the time.
+# its standard error stamped line by line shows which steps take the time, and one with the query
+# trace (TCEPI_SQL_TRACE) which statements.
 #
 #   bench/export_month.sh [RUNS]        (5 by default)
 #
@@ -141,3 +142,12 @@ awk -F '\t' -v start="$start" -v end="$end" '
     }
   }' "$work/stamped" | sort -rg | head -"${TCEPI_BENCH_SECTIONS:-10}"
 printf '%9.3f s  in all\n' "$(calc "$end - $start")"
+
+# The same run with the query trace: the statements that kept a cursor open longest (their rows'
+# use by the export included).
+echo
+echo "The slowest statements (one more run with TCEPI_SQL_TRACE=1):"
+rm -rf "$work/out"
+mkdir -p "$work/out"
+(cd "$work/logs" && TCEPI_SQL_TRACE=1 "$sagres" "${export_arguments[@]}" 2>&1 >/dev/null || true) |
+  grep '^SQL ' | sort -k3 -rg | head -"${TCEPI_BENCH_SECTIONS:-10}" | cut -c1-140

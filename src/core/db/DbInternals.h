@@ -6,6 +6,7 @@
 #include "FirebirdClient.h"
 #include "Statement.h"
 
+#include <QElapsedTimer>
 #include <QSet>
 #include <functional>
 #include <memory>
@@ -108,6 +109,10 @@ struct CursorState {
     bool ownsTransaction = false;
     QByteArray buffer;
     QVector<QVariant> row;
+    // For the query trace: the statement, when the cursor opened, the rows it gave.
+    QString sql;
+    QElapsedTimer openedAt;
+    qint64 rowsFetched = 0;
 
     void close();
 };

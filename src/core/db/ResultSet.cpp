@@ -1,6 +1,7 @@
 #include "ResultSet.h"
 
 #include "DbInternals.h"
+#include "QueryTrace.h"
 #include "text/Windows1252.h"
 
 #include <QTime>
@@ -300,6 +301,8 @@ CursorState::~CursorState() {
 void CursorState::close() {
     if (!handle)
         return;
+    if (queryTraceEnabled() && openedAt.isValid())
+        traceClosedCursor(sql, openedAt.nsecsElapsed(), rowsFetched);
     FirebirdClient* client = handle->client;
     if (cursor) {
         try {
@@ -341,6 +344,7 @@ bool ResultSet::next() {
         const int result = state.cursor->fetchNext(status, state.buffer.data());
         if (result != Firebird::IStatus::RESULT_OK)
             return false;
+        ++state.rowsFetched;
         const auto* buffer = reinterpret_cast<const unsigned char*>(state.buffer.constData());
         const QVector<ColumnLayout>& layout = state.output->layout;
         const qsizetype count = layout.size();

@@ -627,6 +627,8 @@ ResultSet Statement::open() {
     AttachmentHandle& handle = *d->handle;
     handle.requireOpen();
     auto state = std::make_unique<CursorState>(d->handle);
+    state->sql = d->originalSql;
+    state->openedAt.start();
     state->statement = d;
     state->transaction = handle.transaction;
     state->ownsTransaction = state->transaction == nullptr;

@@ -100,13 +100,12 @@ void storeReconciliationLines(const ExportContext& context, ExportJournal& journ
             connection,
             QStringLiteral(
                 "INSERT INTO SAGRES_CONCILIA (ID, EMPRESA, REF, BANCO, AGENCIA, CONTA, TIPOCONTA, "
-                "TIPOCONCILIA, DESCRICAO, DATAFATO, CHEQUE, DOC, VALOR, SALDO) VALUES (:ID, :EMPRESA, :REF, "
+                "TIPOCONCILIA, DESCRICAO, DATAFATO, CHEQUE, DOC, VALOR, SALDO) VALUES (NEXT VALUE FOR "
+                "GEN_SAGRES_CONCILIA_ID, :EMPRESA, :REF, "
                 ":BANCO, :AGENCIA, :CONTA, :TIPOCONTA, :TIPOCONCILIA, :DESCRICAO, :DATAFATO, :CHEQUE, :DOC, "
                 ":VALOR, :SALDO)"));
         for (int row = 0; row < rows.rowCount(); ++row) {
             const QString group = text(rows, row, "GRUPO");
-            insert.bind(QStringLiteral("ID"),
-                        connection.nextSequenceValue(QStringLiteral("GEN_SAGRES_CONCILIA_ID")));
             insert.bind(QStringLiteral("EMPRESA"), entity);
             insert.bind(QStringLiteral("REF"), reference);
             insert.bind(QStringLiteral("BANCO"), cut(formatCode(text(rows, row, "BANCO"), 3), 3));
