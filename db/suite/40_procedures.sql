@@ -100,8 +100,10 @@ END^
  * Ledger and bank balances of every bank or cash account at DATA, the
  * common ground of the two reconciliation procedures below.
  *
- * The ledger balance is the account’s opening balance plus its movements
- * (ORDCAI: CREDI in, DEBIT out). The bank balance is the ledger balance
+ * The ledger balance is the account’s movements (ORDCAI: CREDI in, DEBIT
+ * out) and its opening balance, counted once: the year’s book opens with a
+ * movement of 1 January that carries it; an account without one has it in
+ * DESCON.SALDOINICIAL alone. The bank balance is the ledger balance
  * corrected by the items still pending: deposits not yet credited (1) and
  * bank debits not yet recorded (3) lower it, cheques not yet debited (2)
  * and bank credits not yet recorded (4) raise it.
@@ -113,9 +115,13 @@ RETURNS (
   SALDO_BANCO     NUMERIC(18,2))
 AS
 DECLARE VARIABLE AJUSTE NUMERIC(18,2);
+DECLARE VARIABLE ABERTURA DATE;
 BEGIN
+  ABERTURA = DATEADD(-EXTRACT(YEARDAY FROM :DATA) DAY TO :DATA);
   FOR SELECT C.CONTA,
-             COALESCE(C.SALDOINICIAL, 0)
+             IIF(EXISTS(SELECT 1 FROM ORDCAI A
+                         WHERE A.CONTA = C.CONTA AND A.DTLAN = :ABERTURA),
+                 0, COALESCE(C.SALDOINICIAL, 0))
                + COALESCE((SELECT SUM(COALESCE(O.CREDI, 0) - COALESCE(O.DEBIT, 0))
                              FROM ORDCAI O
                             WHERE O.CONTA = C.CONTA
@@ -201,7 +207,8 @@ END^
  *   5 amounts credited by the bank and not recorded (CREDIT)
  *   6 ledger balance (Contabilidade, SALDO)
  * On item lines SALDO repeats the item’s amount, so that the annex can
- * match a line with the same line of the day before.
+ * match a line with the same line of the day before; the two balance lines
+ * carry no date, so that they match theirs of the day before.
  * The annex passes the date as month/day/year (01/31/2019). The output
  * carries a DATA column, hence the input’s other name.
  */
@@ -227,7 +234,7 @@ BEGIN
   DO
   BEGIN
     GRUPO = 1;
-    DATA = DATAREF;
+    DATA = NULL;
     CHEQUE = NULL;
     DEBIT = 0;
     CREDIT = 0;
@@ -261,7 +268,7 @@ BEGIN
     END
 
     GRUPO = 6;
-    DATA = DATAREF;
+    DATA = NULL;
     CHEQUE = NULL;
     DEBIT = 0;
     CREDIT = 0;

@@ -521,6 +521,17 @@ void writeBanks(BulkLoad& load, const DemoModel& model) {
     QHash<int, QDate> lastDate;
     TableWriter cash(load, QStringLiteral("ORDCAI"),
                      {"ORDCAI", "CONTA", "DTLAN", "NTRANSF", "CHEQN", "NOME", "DEBIT", "CREDI"});
+    // The year's cash book opens with each account's balance, a movement of 1 January: the
+    // annexes' January starts on the 2nd, so the opening lies before it. The account's registry
+    // keeps it apart, in SALDOINICIAL, so its totals below leave it out.
+    const QDate newYear(model.year, 1, 1);
+    for (const BankAccount& b : model.accounts) {
+        if (b.opening.isZero())
+            continue;
+        const bool in = b.opening.isPositive();
+        cash.add({0, b.conta, newYear, QVariant(), QVariant(), QStringLiteral("SALDO DO EXERCÍCIO ANTERIOR"),
+                  money(in ? cents(0) : -b.opening), money(in ? b.opening : cents(0))});
+    }
     for (const Movement& m : movements) {
         cash.add({0, model.accounts[m.account].conta, m.date, m.transfer ? QVariant(m.transfer) : QVariant(),
                   txt(m.cheque), m.name, money(m.debit), money(m.credit)});

@@ -504,10 +504,9 @@ void TestDemoInstallation::noBalanceIsEverNegative_data() {
         << QStringLiteral("SELECT UG || '/' || CONTA, DATAE, SUM(DEBIT - CREDI) FROM CONDIA_TCE WHERE BALCO "
                           "IN %1 GROUP BY 1, 2 ORDER BY 1, 2")
                .arg(bankAccounts);
-    QTest::newRow("cash, bank and investment accounts in the treasury's book") << QStringLiteral(
-        "SELECT CONTA, DTLAN, SUM(VALOR) FROM (SELECT CONTA, CAST('01.01.2019' AS DATE) AS "
-        "DTLAN, SALDOINICIAL AS VALOR FROM DESCON UNION ALL SELECT CONTA, DTLAN, CREDI - DEBIT "
-        "FROM ORDCAI) GROUP BY 1, 2 ORDER BY 1, 2");
+    // The book opens with each account's balance on 1 January.
+    QTest::newRow("cash, bank and investment accounts in the treasury's book")
+        << QStringLiteral("SELECT CONTA, DTLAN, SUM(CREDI - DEBIT) FROM ORDCAI GROUP BY 1, 2 ORDER BY 1, 2");
     QTest::newRow("resources available per entity and source (821110000)") << QStringLiteral(
         "SELECT UG || '/' || FONGRUPO, DATAE, SUM(CREDI - DEBIT) FROM CONDIA_TCE WHERE BALCO "
         "= '821110000' GROUP BY 1, 2 ORDER BY 1, 2");
@@ -554,9 +553,8 @@ void TestDemoInstallation::bankMovementsAgreeWithTheLedger() {
     const auto ledger = changes(QStringLiteral(
         "SELECT CONTA, DATAE, SUM(DEBIT - CREDI) FROM CONDIA_TCE WHERE BALCO IN ('111110100', '111110602', "
         "'111115000') GROUP BY 1, 2"));
-    const auto book = changes(QStringLiteral(
-        "SELECT CONTA, CAST('01.01.2019' AS DATE), SALDOINICIAL FROM DESCON UNION ALL SELECT CONTA, DTLAN, "
-        "SUM(CREDI - DEBIT) FROM ORDCAI GROUP BY 1, 2"));
+    const auto book =
+        changes(QStringLiteral("SELECT CONTA, DTLAN, SUM(CREDI - DEBIT) FROM ORDCAI GROUP BY 1, 2"));
     QVERIFY(ledger.size() > 500);
     QStringList differences;
     for (auto it = book.constBegin(); it != book.constEnd(); ++it) {
@@ -571,11 +569,14 @@ void TestDemoInstallation::bankMovementsAgreeWithTheLedger() {
                 QStringLiteral("%1: %2 in the ledger only").arg(it.key(), it.value().toString(2)));
     }
     QVERIFY2(differences.isEmpty(), qPrintable(differences.mid(0, 10).join(QStringLiteral("; "))));
-    // The accounts' registry keeps the book's totals.
+    // The accounts' registry keeps the book's totals, and its opening balance is the book's
+    // movement of 1 January.
     QCOMPARE(year()
                  .scalar(QStringLiteral(
-                     "SELECT COUNT(*) FROM DESCON C WHERE C.SALDO <> C.SALDOINICIAL + COALESCE((SELECT "
-                     "SUM(O.CREDI - O.DEBIT) FROM ORDCAI O WHERE O.CONTA = C.CONTA), 0)"))
+                     "SELECT COUNT(*) FROM DESCON C WHERE C.SALDO <> COALESCE((SELECT SUM(O.CREDI - O.DEBIT) "
+                     "FROM ORDCAI O WHERE O.CONTA = C.CONTA), 0) OR C.SALDOINICIAL <> COALESCE((SELECT "
+                     "SUM(O.CREDI - O.DEBIT) FROM ORDCAI O WHERE O.CONTA = C.CONTA AND O.DTLAN = "
+                     "'01.01.2019' AND O.NOME = 'SALDO DO EXERCÍCIO ANTERIOR'), 0)"))
                  .toLongLong(),
              0);
 }
