@@ -205,16 +205,17 @@ reports::Report warehouseFlowReport(const dataset::Table& rows, const AnnexPage&
         QString mask; // empty: a text column
     };
     const QVector<Column> columns{
-        {0, 50, QStringLiteral("Descrição do Material"), {}, QStringLiteral("DISC1"), {}},
-        {50, 13, QStringLiteral("Unidade"), {}, QStringLiteral("UNID1"), {}},
-        {63, 19, QStringLiteral("Estoque"), QStringLiteral("Anterior"), QStringLiteral("SALDOANT"),
+        {0, 46, QStringLiteral("Descrição do Material"), {}, QStringLiteral("DISC1"), {}},
+        {46, 12, QStringLiteral("Unidade"), {}, QStringLiteral("UNID1"), {}},
+        {58, 18, QStringLiteral("Estoque"), QStringLiteral("Anterior"), QStringLiteral("SALDOANT"),
          QuantityMask},
-        {82, 18, {}, QStringLiteral("Entradas"), QStringLiteral("ENTRADAS"), QuantityMask},
-        {100, 18, {}, QStringLiteral("Saídas"), QStringLiteral("SAIDAS"), QuantityMask},
-        {118, 19, QStringLiteral("Estoque"), QStringLiteral("Atual"), QStringLiteral("SALDO"), QuantityMask},
-        {137, 17, QStringLiteral("Custo Médio"), {}, QStringLiteral("CUSTOMEDIO"), CostMask},
-        {154, 19, QStringLiteral("Custo Total"), {}, QStringLiteral("CUSTOTOTAL"), CostMask},
-        {173, width - 173, QStringLiteral("Destino"), {}, QStringLiteral("DESTINO"), {}},
+        {76, 18, {}, QStringLiteral("Entradas"), QStringLiteral("ENTRADAS"), QuantityMask},
+        {94, 18, {}, QStringLiteral("Saídas"), QStringLiteral("SAIDAS"), QuantityMask},
+        {112, 18, QStringLiteral("Estoque"), QStringLiteral("Atual"), QStringLiteral("SALDO"), QuantityMask},
+        {130, 19, QStringLiteral("Custo Médio"), {}, QStringLiteral("CUSTOMEDIO"), CostMask},
+        {149, 20, QStringLiteral("Custo Total"), {}, QStringLiteral("CUSTOTOTAL"), CostMask},
+        // A little apart from the last amount, so that the two never read as one.
+        {171, width - 171, QStringLiteral("Destino"), {}, QStringLiteral("DESTINO"), {}},
     };
 
     const QString heading = destinationHeading(options);
@@ -239,8 +240,8 @@ reports::Report warehouseFlowReport(const dataset::Table& rows, const AnnexPage&
     }
     // "Quantidade" stands over its two columns.
     header.add(
-        Element::label(QRectF(82.5, top + 0.7, 35, 4), QStringLiteral("Quantidade")).bold().size(7).center());
-    header.add(Element::line(QPointF(83, top + 4.5), QPointF(117, top + 4.5), 0.15));
+        Element::label(QRectF(76.5, top + 0.7, 35, 4), QStringLiteral("Quantidade")).bold().size(7).center());
+    header.add(Element::line(QPointF(79, top + 4.5), QPointF(111, top + 4.5), 0.15));
     section.columnHeader = header;
 
     reports::Band detail(4.2);
