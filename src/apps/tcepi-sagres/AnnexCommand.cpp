@@ -4,7 +4,9 @@
 #include "CommandOptions.h"
 #include "ConsoleInteraction.h"
 #include "ExitCodes.h"
+#include "annexes/AnnexOptions.h"
 #include "annexes/AnnexPrinting.h"
+#include "annexes/DestinationSearch.h"
 #include "db/Record.h"
 #include "shell/LaunchArguments.h"
 #include "shell/ModuleSettings.h"
@@ -14,6 +16,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTextStream>
 #include <limits>
 
@@ -50,7 +53,7 @@ int runAnnexCommand(const QStringList& arguments) {
         QStringLiteral("Imprime em PDF um anexo da Instrução Normativa do TCE-PI, como a janela \"Impressão "
                        "Anexos\": o PDF vai para a pasta --out e a cópia do portal para "
                        "<pasta do sistema>/PORTAL/<ano>/TCEPI_ANXnn_MM.PDF.\n\n"
-                       "Anexos impressos por esta versão: VII.\n\n"
+                       "Anexos impressos por esta versão: I, II, VI e VII.\n\n"
                        "Códigos de saída:\n"
                        "  0  anexo impresso\n"
                        "  2  uso incorreto ou configuração inválida\n"
@@ -88,7 +91,27 @@ int runAnnexCommand(const QStringList& arguments) {
         QStringLiteral("login"),
         QStringLiteral("Código de acesso do usuário que publica, como o sistema o passa ao módulo."),
         QStringLiteral("CODE"));
-    parser.addOptions({ini, month, annex, entity, link, out, answer, publish, login});
+    // The options windows' choices.
+    const QCommandLineOption account(
+        QStringLiteral("account"),
+        QStringLiteral("ANEXO I: a conta bancária (DESCON.CONTA); sem ela, todas as contas."),
+        QStringLiteral("CONTA"));
+    const QCommandLineOption unit(
+        QStringLiteral("unit"),
+        QStringLiteral("ANEXO II: a Unidade / Setor (DESTINO.COD, até nove dígitos); sem ela, todas."),
+        QStringLiteral("CODIGO"));
+    const QCommandLineOption byEntity(
+        QStringLiteral("by-entity"),
+        QStringLiteral("ANEXO II: filtra pela entidade contábil do cadastro de Unidade / Setor, em vez de "
+                       "uma Unidade / Setor."));
+    const QCommandLineOption cashOnly(
+        QStringLiteral("cash-only"),
+        QStringLiteral("ANEXO VI: \"Só caixas\" (o padrão é \"Caixa e Bancos\")."));
+    const QCommandLineOption hideDiscounts(
+        QStringLiteral("hide-discounts"),
+        QStringLiteral("ANEXO VI: \"Não Mostrar Lançamentos de Descontos\"."));
+    parser.addOptions({ini, month, annex, entity, link, out, answer, publish, login, account, unit, byEntity,
+                       cashOnly, hideDiscounts});
     if (!parser.parse(arguments))
         return usageError(parser.errorText());
     if (parser.isSet(QStringLiteral("help"))) {
@@ -119,6 +142,21 @@ int runAnnexCommand(const QStringList& arguments) {
         entityCode = parser.value(entity).trimmed().toLongLong(&entityOk);
         if (!entityOk || entityCode < 0 || entityCode > std::numeric_limits<qint32>::max())
             return usageError(QStringLiteral("entidade inválida: %1").arg(parser.value(entity)));
+    }
+    if (parser.isSet(unit) && parser.isSet(byEntity))
+        return usageError(QStringLiteral("--unit e --by-entity não podem ser usados juntos"));
+    annexes::AnnexOptions options;
+    options.reconciliation.account = parser.value(account).trimmed();
+    options.cash.cashOnly = parser.isSet(cashOnly);
+    options.cash.hideDiscounts = parser.isSet(hideDiscounts);
+    if (parser.isSet(byEntity))
+        options.warehouse.filter = annexes::WarehouseFilter::Entity;
+    if (parser.isSet(unit)) {
+        const QString code = parser.value(unit).trimmed();
+        static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
+        if (!digits.match(code).hasMatch())
+            return usageError(QStringLiteral("Unidade / Setor inválida: %1 (até nove dígitos)").arg(code));
+        options.warehouse.destinationCode = annexes::paddedDestinationCode(code);
     }
     const std::optional<bool> yes = answerOption(parser, answer);
     if (!yes)
@@ -163,7 +201,21 @@ int runAnnexCommand(const QStringList& arguments) {
             right = shell::publishingRight(session.yearDatabase(), code, developer, cipher.get());
         }
         annexes::AnnexContext context{session, selection, right};
-        const annexes::AnnexResult result = annexes::printAnnex(context, *row);
+        if (!options.warehouse.destinationCode.isEmpty()) {
+            const annexes::DestinationCheck destination =
+                annexes::checkDestinationCode(session.yearDatabase(), options.warehouse.destinationCode);
+            if (destination.outcome != annexes::DestinationCheck::Outcome::Found)
+                return usageError(QStringLiteral("Unidade / Setor %1 não cadastrada em DESTINO")
+                                      .arg(options.warehouse.destinationCode));
+            options.warehouse.destinationName = destination.name;
+        }
+        if (!options.reconciliation.account.isEmpty() &&
+            !annexes::accountExists(session.yearDatabase(), options.reconciliation.account))
+            return usageError(
+                QStringLiteral("conta %1 não cadastrada em DESCON").arg(options.reconciliation.account));
+        const annexes::AnnexResult result = row->action == annexes::AnnexAction::OptionsWindow
+                                                ? annexes::printAnnexWithOptions(context, *row, options)
+                                                : annexes::printAnnex(context, *row);
         session.closeAll();
         switch (result.outcome) {
         case annexes::AnnexOutcome::Printed:
@@ -177,6 +229,7 @@ int runAnnexCommand(const QStringList& arguments) {
                   << Qt::endl;
             return exitcode::Stopped;
         case annexes::AnnexOutcome::NotAvailable:
+        case annexes::AnnexOutcome::Closed:
             break;
         }
         err() << "O " << row->number << " ainda não é impresso por esta versão do módulo." << Qt::endl;

@@ -14,6 +14,19 @@ class SuiteSession;
 
 namespace tcepi::annexes {
 
+enum class AnnexOutcome {
+    Printed,          // previewed, copied for the portal and offered for publishing
+    DefineSignatures, // the user chose to define the signatures first: nothing printed
+    NotAvailable,     // an annex this version does not print yet
+    Closed,           // the options window closed without printing: nothing to say
+};
+
+struct AnnexResult {
+    AnnexOutcome outcome = AnnexOutcome::NotAvailable;
+    QString portalPdfPath;                                             // the copy written, if any
+    shell::PublishOutcome published = shell::PublishOutcome::Declined; // Printed with a portal entry only
+};
+
 // What an annex needs while it prints: the session, the catalogue's selection, whether the user
 // may publish, and the front end's wait window (shown while the annex's data is read).
 struct AnnexContext {
@@ -21,18 +34,10 @@ struct AnnexContext {
     AnnexSelection selection;
     shell::PublishingRight publishing;
     std::function<void(bool)> preparing = [](bool) {};
-};
-
-enum class AnnexOutcome {
-    Printed,          // previewed, copied for the portal and offered for publishing
-    DefineSignatures, // the user chose to define the signatures first: nothing printed
-    NotAvailable,     // an annex this version does not print yet
-};
-
-struct AnnexResult {
-    AnnexOutcome outcome = AnnexOutcome::NotAvailable;
-    QString portalPdfPath;                                             // the copy written, if any
-    shell::PublishOutcome published = shell::PublishOutcome::Declined; // Printed with a portal entry only
+    // The front end's options window of a row that has one: it prints the annex with the options
+    // chosen there (or closes without printing) and tells what happened. None: such rows are not
+    // available.
+    std::function<AnnexResult(AnnexContext&, const CatalogueRow&)> optionsWindow = nullptr;
 };
 
 // The folder of the portal's copies of a year: the suite's base folder, PORTAL, the year.

@@ -28,7 +28,9 @@ CatalogueClick clickCatalogueRow(AnnexContext& context, const CatalogueRow& row)
         ~WaitWindowGuard() { context.preparing(false); }
     } guard{rowContext};
 
-    click.result = printAnnex(rowContext, row);
+    click.result = row.action == AnnexAction::OptionsWindow && context.optionsWindow
+                       ? context.optionsWindow(rowContext, row)
+                       : printAnnex(rowContext, row);
     switch (click.result.outcome) {
     case AnnexOutcome::Printed:
         click.markDone = row.marksDone;
@@ -38,6 +40,8 @@ CatalogueClick clickCatalogueRow(AnnexContext& context, const CatalogueRow& row)
         break;
     case AnnexOutcome::NotAvailable:
         ui.inform(QStringLiteral("Atenção"), AnnexNotAvailableMessage, shell::MessageIcon::Information);
+        break;
+    case AnnexOutcome::Closed:
         break;
     }
     return click;

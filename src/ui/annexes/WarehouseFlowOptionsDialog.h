@@ -37,7 +37,7 @@ public:
     // "&Imprimir": prints and closes; a database error is shown and the window stays.
     void print();
 
-    // What printing did; NotAvailable until then.
+    // What printing did; Closed until then.
     const annexes::AnnexResult& printResult() const { return m_result; }
 
     QComboBox* monthBox() const { return m_month; }
@@ -60,7 +60,7 @@ protected:
 private:
     annexes::AnnexContext m_context;
     annexes::CatalogueRow m_row;
-    annexes::AnnexResult m_result;
+    annexes::AnnexResult m_result{annexes::AnnexOutcome::Closed, {}, shell::PublishOutcome::Declined};
     bool m_searching = false; // the search is open: leaving the box for it checks nothing
     QString m_checkedCode;    // the code last looked up, so that leaving the box again does not repeat it
     std::function<bool(DestinationSearchDialog&)> m_runSearch;

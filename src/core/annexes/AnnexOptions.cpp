@@ -1,0 +1,20 @@
+#include "AnnexOptions.h"
+
+namespace tcepi::annexes {
+
+AnnexResult printAnnexWithOptions(AnnexContext& context, const CatalogueRow& row,
+                                  const AnnexOptions& options) {
+    if (row.signatureCode == QLatin1String("I"))
+        return printBankReconciliation(context, row, options.reconciliation);
+    if (row.signatureCode == QLatin1String("II")) {
+        WarehouseFlowOptions warehouse = options.warehouse;
+        if (warehouse.month == 0)
+            warehouse.month = context.selection.month;
+        return printWarehouseFlow(context, row, warehouse);
+    }
+    if (row.signatureCode == QLatin1String("VI"))
+        return printCashAccount(context, row, options.cash);
+    return {};
+}
+
+} // namespace tcepi::annexes

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "AnnexPrinting.h"
+#include "BankReconciliationAnnex.h"
+#include "CashAccountAnnex.h"
+#include "WarehouseFlowAnnex.h"
+
+namespace tcepi::annexes {
+
+// The choices of every options window, for a front end without windows (the command line): each
+// annex reads its own part.
+struct AnnexOptions {
+    BankReconciliationOptions reconciliation; // ANEXO I
+    WarehouseFlowOptions warehouse;           // ANEXO II; month 0: the selection's month
+    CashAccountOptions cash;                  // ANEXO VI
+};
+
+// Prints the annex of a row whose options window comes first, with the options given instead of
+// the window's; NotAvailable for such rows this version does not print yet.
+AnnexResult printAnnexWithOptions(AnnexContext& context, const CatalogueRow& row,
+                                  const AnnexOptions& options);
+
+} // namespace tcepi::annexes
