@@ -66,7 +66,7 @@ BankReconciliationOptionsDialog::BankReconciliationOptionsDialog(annexes::AnnexC
     layout->addLayout(accountRow);
     layout->addStretch(1);
     layout->addLayout(buttons);
-    resize(420, 170);
+    resize(420, 140);
     m_account->setFocus();
 }
 

@@ -52,7 +52,7 @@ CashAccountOptionsDialog::CashAccountOptionsDialog(annexes::AnnexContext context
     layout->addWidget(m_hideDiscounts);
     layout->addStretch(1);
     layout->addLayout(buttons);
-    resize(460, 250);
+    resize(560, 210);
 }
 
 annexes::CashAccountOptions CashAccountOptionsDialog::options() const {
