@@ -1,14 +1,21 @@
 #include "DemoSession.h"
 #include "ScriptedInteraction.h"
+#include "annexes/AnnexCatalogue.h"
 #include "annexes/AnnexCatalogueWindow.h"
+#include "annexes/BankReconciliationOptionsDialog.h"
+#include "annexes/CashAccountOptionsDialog.h"
 #include "annexes/CatalogueClick.h"
 #include "annexes/ReportSignatures.h"
+#include "annexes/WarehouseFlowOptionsDialog.h"
 #include "shell/SuiteSession.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 using namespace tcepi;
@@ -24,6 +31,9 @@ private Q_SLOTS:
     void noMonthSaysSo();
     void messageRowsMarkOnlyTheNumberedAnnexes();
     void annexPrintsAndIsMarked();
+    void optionsRowsOpenTheirWindows_data();
+    void optionsRowsOpenTheirWindows();
+    void optionsRowWithoutItsWindowSaysSo();
     void screenshot();
 
 private:
@@ -95,6 +105,64 @@ void TestAnnexCatalogueWindow::annexPrintsAndIsMarked() {
     QCOMPARE(m_ui.reports().size(), 1);
     QVERIFY(window.isMarkedDone(6));
     QVERIFY(!window.linkFilter()->isHidden());
+}
+
+void TestAnnexCatalogueWindow::optionsRowsOpenTheirWindows_data() {
+    QTest::addColumn<QString>("annex");
+    QTest::addColumn<QString>("windowClass");
+    QTest::newRow("ANEXO I") << QStringLiteral("ANEXO I")
+                             << QString::fromLatin1(
+                                    ui::BankReconciliationOptionsDialog::staticMetaObject.className());
+    QTest::newRow("ANEXO II") << QStringLiteral("ANEXO II")
+                              << QString::fromLatin1(
+                                     ui::WarehouseFlowOptionsDialog::staticMetaObject.className());
+    QTest::newRow("ANEXO VI") << QStringLiteral("ANEXO VI")
+                              << QString::fromLatin1(
+                                     ui::CashAccountOptionsDialog::staticMetaObject.className());
+}
+
+void TestAnnexCatalogueWindow::optionsRowsOpenTheirWindows() {
+    QFETCH(QString, annex);
+    QFETCH(QString, windowClass);
+    const QVector<annexes::CatalogueRow>& catalogue = annexes::annexCatalogue();
+    const auto at = std::find_if(catalogue.begin(), catalogue.end(),
+                                 [&annex](const annexes::CatalogueRow& row) { return row.number == annex; });
+    QVERIFY(at != catalogue.end());
+    const int row = int(at - catalogue.begin());
+
+    ui::AnnexCatalogueWindow window(*m_session, {});
+    window.monthBox()->setCurrentIndex(2);
+    // The window opens modally: once it shows, note which it is and close it as the user would.
+    QString opened;
+    QTimer closer;
+    closer.setInterval(20);
+    connect(&closer, &QTimer::timeout, &window, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            opened = QString::fromLatin1(dialog->metaObject()->className());
+            dialog->reject();
+        }
+    });
+    closer.start();
+    window.clickRow(row);
+    closer.stop();
+    QCOMPARE(opened, windowClass);
+    // Closed without printing: nothing said, nothing printed, nothing marked.
+    QVERIFY(!m_ui.texts().contains(annexes::AnnexNotAvailableMessage));
+    QVERIFY(m_ui.messages().isEmpty());
+    QVERIFY(!window.isMarkedDone(row));
+}
+
+void TestAnnexCatalogueWindow::optionsRowWithoutItsWindowSaysSo() {
+    const QVector<annexes::CatalogueRow>& catalogue = annexes::annexCatalogue();
+    const auto at = std::find_if(catalogue.begin(), catalogue.end(), [](const annexes::CatalogueRow& row) {
+        return row.number == QStringLiteral("ANEXO VIII");
+    });
+    QVERIFY(at != catalogue.end());
+    QCOMPARE(at->action, annexes::AnnexAction::OptionsWindow);
+    ui::AnnexCatalogueWindow window(*m_session, {});
+    window.monthBox()->setCurrentIndex(2);
+    window.clickRow(int(at - catalogue.begin()));
+    QCOMPARE(m_ui.texts(), QStringList{annexes::AnnexNotAvailableMessage});
 }
 
 // With TCEPI_SCREENSHOTS set to a folder, the catalogue with a month chosen and rows handled.

@@ -1,7 +1,10 @@
 #include "AnnexCatalogueWindow.h"
 
+#include "BankReconciliationOptionsDialog.h"
+#include "CashAccountOptionsDialog.h"
 #include "LinkSearchDialog.h"
 #include "SignatureWindow.h"
+#include "WarehouseFlowOptionsDialog.h"
 #include "annexes/AnnexCatalogue.h"
 #include "annexes/CatalogueClick.h"
 #include "db/DbError.h"
@@ -44,6 +47,15 @@ QIcon doneMark() {
 }
 
 constexpr int DoneRole = Qt::UserRole + 1;
+
+// Opens a row's options window modally; what it printed, or Closed when it closed without printing.
+template <typename OptionsWindow>
+annexes::AnnexResult runOptionsWindow(annexes::AnnexContext& context, const annexes::CatalogueRow& row,
+                                      QWidget* parent) {
+    OptionsWindow window(context, row, parent);
+    window.exec();
+    return window.printResult();
+}
 
 } // namespace
 
@@ -158,6 +170,19 @@ void AnnexCatalogueWindow::clickRow(int row) {
             wait = std::make_unique<WaitWindow>(this);
         else if (!on)
             wait.reset();
+    };
+    // The context given here is the row's own (with or without the wait window): the window prints
+    // through it.
+    context.optionsWindow = [this](annexes::AnnexContext& rowContext,
+                                   const annexes::CatalogueRow& annex) -> annexes::AnnexResult {
+        if (annex.signatureCode == QStringLiteral("I"))
+            return runOptionsWindow<BankReconciliationOptionsDialog>(rowContext, annex, this);
+        if (annex.signatureCode == QStringLiteral("II"))
+            return runOptionsWindow<WarehouseFlowOptionsDialog>(rowContext, annex, this);
+        if (annex.signatureCode == QStringLiteral("VI"))
+            return runOptionsWindow<CashAccountOptionsDialog>(rowContext, annex, this);
+        // The core tells the user that this one is not printed yet.
+        return annexes::AnnexResult{annexes::AnnexOutcome::NotAvailable, {}, shell::PublishOutcome::Declined};
     };
     if (context.selection.hasMonth())
         m_linkFilter->hide();
