@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/ResultSet.h"
+#include "export/files/CourtCatalogues.h"
 #include "reports/Masks.h"
 #include "shell/SuiteSession.h"
 
@@ -30,21 +31,14 @@ QVariant amount(const std::optional<db::Decimal>& value) {
     return value ? QVariant::fromValue(*value) : QVariant();
 }
 
-// A text as the database compares it: trailing blanks do not count.
-QString compared(const QString& text) {
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1) == u' ')
-        --end;
-    return text.left(end);
-}
-
 // What makes a line the same line on another day: its account, document, date, name and group
 // (a line without a document or a name matches one with an empty one; an undated line, an
 // undated one).
 QString lineKey(const QString& account, const QString& document, const QVariant& date, const QString& name,
                 int group) {
     const QString day = date.isNull() ? QStringLiteral("-") : date.toDate().toString(Qt::ISODate);
-    return QStringList{compared(account), compared(document), day, compared(name), QString::number(group)}
+    return QStringList{exportrun::catalogueKey(account), exportrun::catalogueKey(document), day,
+                       exportrun::catalogueKey(name), QString::number(group)}
         .join(QChar(0x1f));
 }
 

@@ -1,8 +1,8 @@
 #include "BankReconciliationOptionsDialog.h"
 
 #include "AccountLookupDialog.h"
+#include "OptionsWindowPrint.h"
 #include "db/DbError.h"
-#include "errors/MessageError.h"
 #include "shell/DatabaseErrorDisplay.h"
 #include "shell/FormWidgets.h"
 #include "shell/SuiteSession.h"
@@ -111,18 +111,11 @@ void BankReconciliationOptionsDialog::print() {
     // An account not found is no request for every account: the user sees the box again first.
     if (!leaveAccountBox())
         return;
-    try {
-        m_result = annexes::printBankReconciliation(m_context, m_row, options());
-    } catch (const db::DbError& error) {
-        m_context.preparing(false);
-        shell::DatabaseErrorDisplay(m_context.session.config(), m_context.session.ui())
-            .showDatabaseError(error.message());
+    const std::optional<annexes::AnnexResult> printed = printFromOptionsWindow(
+        m_context, [this] { return annexes::printBankReconciliation(m_context, m_row, options()); });
+    if (!printed)
         return;
-    } catch (const MessageError& error) {
-        m_context.preparing(false);
-        m_context.session.ui().inform(QStringLiteral("Erro"), error.message(), shell::MessageIcon::Error);
-        return;
-    }
+    m_result = *printed;
     accept();
 }
 

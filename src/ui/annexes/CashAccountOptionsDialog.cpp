@@ -1,8 +1,6 @@
 #include "CashAccountOptionsDialog.h"
 
-#include "db/DbError.h"
-#include "errors/MessageError.h"
-#include "shell/DatabaseErrorDisplay.h"
+#include "OptionsWindowPrint.h"
 #include "shell/FormWidgets.h"
 #include "shell/SuiteSession.h"
 
@@ -63,18 +61,11 @@ annexes::CashAccountOptions CashAccountOptionsDialog::options() const {
 }
 
 void CashAccountOptionsDialog::print() {
-    try {
-        m_result = annexes::printCashAccount(m_context, m_row, options());
-    } catch (const db::DbError& error) {
-        m_context.preparing(false);
-        shell::DatabaseErrorDisplay(m_context.session.config(), m_context.session.ui())
-            .showDatabaseError(error.message());
+    const std::optional<annexes::AnnexResult> printed = printFromOptionsWindow(
+        m_context, [this] { return annexes::printCashAccount(m_context, m_row, options()); });
+    if (!printed)
         return;
-    } catch (const MessageError& error) {
-        m_context.preparing(false);
-        m_context.session.ui().inform(QStringLiteral("Erro"), error.message(), shell::MessageIcon::Error);
-        return;
-    }
+    m_result = *printed;
     accept();
 }
 

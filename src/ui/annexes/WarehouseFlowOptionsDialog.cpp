@@ -1,8 +1,8 @@
 #include "WarehouseFlowOptionsDialog.h"
 
 #include "DestinationSearchDialog.h"
+#include "OptionsWindowPrint.h"
 #include "db/DbError.h"
-#include "errors/MessageError.h"
 #include "shell/DatabaseErrorDisplay.h"
 #include "shell/SuiteSession.h"
 
@@ -140,18 +140,11 @@ void WarehouseFlowOptionsDialog::searchDestination() {
 void WarehouseFlowOptionsDialog::print() {
     if (m_byDestination->isChecked())
         leaveCodeBox();
-    try {
-        m_result = annexes::printWarehouseFlow(m_context, m_row, options());
-    } catch (const db::DbError& error) {
-        m_context.preparing(false);
-        shell::DatabaseErrorDisplay(m_context.session.config(), m_context.session.ui())
-            .showDatabaseError(error.message());
+    const std::optional<annexes::AnnexResult> printed = printFromOptionsWindow(
+        m_context, [this] { return annexes::printWarehouseFlow(m_context, m_row, options()); });
+    if (!printed)
         return;
-    } catch (const MessageError& error) {
-        m_context.preparing(false);
-        m_context.session.ui().inform(QStringLiteral("Erro"), error.message(), shell::MessageIcon::Error);
-        return;
-    }
+    m_result = *printed;
     accept();
 }
 

@@ -1,5 +1,6 @@
 #include "BudgetUnitsInUse.h"
 
+#include "CourtCatalogues.h"
 #include "db/Connection.h"
 #include "db/ResultSet.h"
 #include "export/ExportContext.h"
@@ -8,23 +9,11 @@
 
 namespace tcepi::exportrun {
 
-namespace {
-
-// A code as the database compares it in a join or a union: trailing blanks do not count.
-QString codeKey(const QString& code) {
-    qsizetype end = code.size();
-    while (end > 0 && code.at(end - 1) == u' ')
-        --end;
-    return code.left(end);
-}
-
-} // namespace
-
 QVector<BudgetUnitInUse> readBudgetUnitsInUse(db::Connection& connection, const ExportContext& context) {
     // In the order of their codes: digits, whose order is the database's.
     QMap<QString, BudgetUnitInUse> units;
     auto use = [&units](const QString& code) -> BudgetUnitInUse& {
-        BudgetUnitInUse& unit = units[codeKey(code)];
+        BudgetUnitInUse& unit = units[catalogueKey(code)];
         if (unit.code.isNull())
             unit.code = code;
         return unit;
@@ -56,7 +45,7 @@ QVector<BudgetUnitInUse> readBudgetUnitsInUse(db::Connection& connection, const 
         context.period().dateCondition(QStringLiteral("T.DT_INSERIR")) +
         QStringLiteral(" THEN 1 ELSE 0 END AS NO_PERIODO FROM TABUNIDADE T"));
     while (registry.next()) {
-        const auto unit = units.find(codeKey(registry.text(0)));
+        const auto unit = units.find(catalogueKey(registry.text(0)));
         if (unit == units.end())
             continue;
         unit->registered = true;
