@@ -190,10 +190,12 @@ void TestPaymentsMadeAnnex::discountDocumentsCarryNoDiscount() {
     const dataset::Table rows = annexes::paymentsMadeRows(m_session->yearDatabase(), march(), {});
     const int row = rowOf(rows, document);
     QVERIFY(row >= 0);
-    QCOMPARE(reports::toDecimal(rows.value(row, QStringLiteral("VAPAG"))).value_or(db::Decimal::fromInteger(-1)),
-             db::Decimal::fromString(paid));
-    QCOMPARE(reports::toDecimal(rows.value(row, QStringLiteral("DESCO"))).value_or(db::Decimal::fromInteger(-1)),
-             db::Decimal::fromString(discount));
+    QCOMPARE(
+        reports::toDecimal(rows.value(row, QStringLiteral("VAPAG"))).value_or(db::Decimal::fromInteger(-1)),
+        db::Decimal::fromString(paid));
+    QCOMPARE(
+        reports::toDecimal(rows.value(row, QStringLiteral("DESCO"))).value_or(db::Decimal::fromInteger(-1)),
+        db::Decimal::fromString(discount));
     QCOMPARE(rows.value(row, QStringLiteral("CONTA")).toString().trimmed(), QStringLiteral("MARCADOR"));
 }
 
