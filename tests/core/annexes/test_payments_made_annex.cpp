@@ -8,6 +8,8 @@
 #include "db/Connection.h"
 #include "db/Transaction.h"
 #include "reports/Masks.h"
+#include "reports/ReportDocument.h"
+#include "reports/ReportRenderer.h"
 #include "shell/SuiteSession.h"
 
 #include <QFileInfo>
@@ -37,6 +39,8 @@ private Q_SLOTS:
 private:
     AnnexSelection march() const;
     db::Decimal scalar(const QString& sql, const QVariantList& parameters = {});
+    // With TCEPI_SCREENSHOTS set to a folder, the first page as a picture.
+    void saveScreenshot(const dataset::Table& rows);
     static db::Decimal sum(const dataset::Table& rows, const QString& field);
     // The first row whose document number is `document`, or -1.
     static int rowOf(const dataset::Table& rows, const QString& document);
@@ -64,16 +68,16 @@ void TestPaymentsMadeAnnex::initTestCase() {
     const QString payment = QStringLiteral(
         "INSERT INTO RATEIO_PAGAMENTO (ID, ITEM, PKEMP, NEMPG, NUMSUB, DTLAN, CONTA, CHEQN, VALOR, DESCO) "
         "SELECT (SELECT MAX(ID) + 1 FROM RATEIO_PAGAMENTO), '00001', PKEMP, NEMPG, 902, DATE '2019-03-25', "
-        "'MARCADOR', ?, ?, ? FROM DESPES WHERE NEMPG = ?");
+        "'MARCADOR', ?, ?, ? FROM DESPES WHERE PKEMP = ?");
     // Two documents of one budget commitment: a discount document and an ordinary one, each with a
     // discount recorded.
-    const QString budgetCommitment =
+    const qlonglong budgetCommitment =
         connection
-            .scalar(QStringLiteral("SELECT FIRST 1 D.NEMPG FROM DESPES D INNER JOIN DESDIS F ON F.FICHA = "
+            .scalar(QStringLiteral("SELECT FIRST 1 D.PKEMP FROM DESPES D INNER JOIN DESDIS F ON F.FICHA = "
                                    "D.FICHA WHERE F.EXTRA = 'N' AND D.VINGRUPO IS NOT NULL AND EXTRACT(MONTH "
                                    "FROM D.DATAE) = 3 ORDER BY D.NEMPG"))
-            .toString();
-    QVERIFY(!budgetCommitment.isEmpty());
+            .toLongLong();
+    QVERIFY(budgetCommitment > 0);
     connection.execute(payment, {QStringLiteral("descon 7"), QStringLiteral("10.00"), QStringLiteral("3.21"),
                                  budgetCommitment});
     connection.execute(payment, {QStringLiteral("DOC 8"), QStringLiteral("20.00"), QStringLiteral("1.11"),
@@ -83,13 +87,14 @@ void TestPaymentsMadeAnnex::initTestCase() {
         "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, TPEM, CATEC, VINGRUPO, VINCODIGO) "
         "SELECT FIRST 1 (SELECT MAX(PKEMP) + 1 FROM DESPES), ?, F.FICHA, (SELECT MIN(CODIF) FROM DESFOR), "
         "DATE '2019-03-05', 500.00, 'OR', F.CATEC, ?, ? FROM DESDIS F WHERE F.EXTRA = ? ORDER BY F.FICHA");
+    const QString newest = QStringLiteral("SELECT MAX(PKEMP) FROM DESPES");
     connection.execute(commitment, {QStringLiteral("9101"), QStringLiteral("001"), QStringLiteral("001"),
                                     QStringLiteral("S")});
-    connection.execute(commitment, {QStringLiteral("9102"), QVariant(), QVariant(), QStringLiteral("N")});
     connection.execute(payment, {QStringLiteral("EXTRA 9"), QStringLiteral("40.00"), QStringLiteral("0"),
-                                 QStringLiteral("9101")});
+                                 connection.scalar(newest)});
+    connection.execute(commitment, {QStringLiteral("9102"), QVariant(), QVariant(), QStringLiteral("N")});
     connection.execute(payment, {QStringLiteral("SEMVINC 10"), QStringLiteral("50.00"), QStringLiteral("0"),
-                                 QStringLiteral("9102")});
+                                 connection.scalar(newest)});
     transaction.commit();
 
     // The entity's signature row, so that the annex prints without asking.
@@ -169,6 +174,7 @@ void TestPaymentsMadeAnnex::unsplitPaymentWarnsAndPrintingGoesOn() {
           reports::formatDecimal(sum(rows, QStringLiteral("VAPAG")), mask),
           reports::formatDecimal(sum(rows, QStringLiteral("DESCO")), mask)})
         QVERIFY2(text.contains(expected), qPrintable(expected));
+    saveScreenshot(rows);
 }
 
 void TestPaymentsMadeAnnex::discountDocumentsCarryNoDiscount_data() {
@@ -278,6 +284,23 @@ void TestPaymentsMadeAnnex::totalsMatchTheSplitPayments() {
     QCOMPARE(sum(rows, QStringLiteral("DESCO")),
              scalar(QStringLiteral("SELECT COALESCE(SUM(RP.DESCO), 0) ") + MarchPayments +
                     QStringLiteral(" AND UPPER(RP.CHEQN) NOT LIKE 'DESCON%'")));
+}
+
+void TestPaymentsMadeAnnex::saveScreenshot(const dataset::Table& rows) {
+    const QString folder = qEnvironmentVariable("TCEPI_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    annexes::AnnexPage page;
+    page.selection = march();
+    page.header = m_session->reportHeader();
+    page.logo = reports::clientLogo(m_session->yearDatabase());
+    page.signatures.left = {true, QStringLiteral("JOSÉ DA SILVA"), QStringLiteral("PREFEITO"),
+                            QStringLiteral("529.982.247-25")};
+    const reports::ReportDocument document(
+        annexes::paymentsMadeReport(rows, QStringLiteral("ORÇAMENTÁRIA"), page));
+    QVERIFY(reports::renderPage(document, 0, 80).save(folder + QStringLiteral("/annex-viii-first-page.png")));
+    QVERIFY(reports::renderPage(document, document.pageCount() - 1, 80)
+                .save(folder + QStringLiteral("/annex-viii-last-page.png")));
 }
 
 QTEST_MAIN(TestPaymentsMadeAnnex)

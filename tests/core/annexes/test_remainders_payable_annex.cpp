@@ -7,6 +7,8 @@
 #include "db/Connection.h"
 #include "db/Transaction.h"
 #include "reports/Masks.h"
+#include "reports/ReportDocument.h"
+#include "reports/ReportRenderer.h"
 #include "shell/SuiteSession.h"
 
 #include <QFileInfo>
@@ -33,6 +35,8 @@ private Q_SLOTS:
 private:
     AnnexSelection march() const;
     db::Decimal scalar(const QString& sql, const QVariantList& parameters = {});
+    // With TCEPI_SCREENSHOTS set to a folder, the first page as a picture.
+    void saveScreenshot(const dataset::Table& rows);
     static db::Decimal sum(const dataset::Table& rows, const QString& field);
     static int rowOf(const dataset::Table& rows, const QString& commitment);
 
@@ -217,6 +221,23 @@ void TestRemaindersPayableAnnex::printsWithTheQuestion() {
           reports::formatDecimal(sum(rows, QStringLiteral("VADEM")), mask),
           reports::formatDecimal(sum(rows, QStringLiteral("APAGAR")), mask)})
         QVERIFY2(text.contains(expected), qPrintable(expected));
+    saveScreenshot(rows);
+}
+
+void TestRemaindersPayableAnnex::saveScreenshot(const dataset::Table& rows) {
+    const QString folder = qEnvironmentVariable("TCEPI_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    annexes::AnnexPage page;
+    page.selection = march();
+    page.header = m_session->reportHeader();
+    page.logo = reports::clientLogo(m_session->yearDatabase());
+    page.signatures.left = {true, QStringLiteral("JOSÉ DA SILVA"), QStringLiteral("PREFEITO"),
+                            QStringLiteral("529.982.247-25")};
+    const reports::ReportDocument document(annexes::remaindersPayableReport(rows, page));
+    QVERIFY(reports::renderPage(document, 0, 80).save(folder + QStringLiteral("/annex-xi-first-page.png")));
+    QVERIFY(reports::renderPage(document, document.pageCount() - 1, 80)
+                .save(folder + QStringLiteral("/annex-xi-last-page.png")));
 }
 
 QTEST_MAIN(TestRemaindersPayableAnnex)
