@@ -5,6 +5,7 @@
 #include "annexes/BankReconciliationOptionsDialog.h"
 #include "annexes/CashAccountOptionsDialog.h"
 #include "annexes/CatalogueClick.h"
+#include "annexes/PaymentsMadeOptionsDialog.h"
 #include "annexes/ReportSignatures.h"
 #include "annexes/WarehouseFlowOptionsDialog.h"
 #include "shell/SuiteSession.h"
@@ -119,6 +120,9 @@ void TestAnnexCatalogueWindow::optionsRowsOpenTheirWindows_data() {
     QTest::newRow("ANEXO VI") << QStringLiteral("ANEXO VI")
                               << QString::fromLatin1(
                                      ui::CashAccountOptionsDialog::staticMetaObject.className());
+    QTest::newRow("ANEXO VIII") << QStringLiteral("ANEXO VIII")
+                                << QString::fromLatin1(
+                                       ui::PaymentsMadeOptionsDialog::staticMetaObject.className());
 }
 
 void TestAnnexCatalogueWindow::optionsRowsOpenTheirWindows() {
@@ -155,7 +159,7 @@ void TestAnnexCatalogueWindow::optionsRowsOpenTheirWindows() {
 void TestAnnexCatalogueWindow::optionsRowWithoutItsWindowSaysSo() {
     const QVector<annexes::CatalogueRow>& catalogue = annexes::annexCatalogue();
     const auto at = std::find_if(catalogue.begin(), catalogue.end(), [](const annexes::CatalogueRow& row) {
-        return row.number == QStringLiteral("ANEXO VIII");
+        return row.number == QStringLiteral("ANEXO III");
     });
     QVERIFY(at != catalogue.end());
     QCOMPARE(at->action, annexes::AnnexAction::OptionsWindow);

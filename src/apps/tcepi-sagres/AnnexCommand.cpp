@@ -53,7 +53,7 @@ int runAnnexCommand(const QStringList& arguments) {
         QStringLiteral("Imprime em PDF um anexo da Instrução Normativa do TCE-PI, como a janela \"Impressão "
                        "Anexos\": o PDF vai para a pasta --out e a cópia do portal para "
                        "<pasta do sistema>/PORTAL/<ano>/TCEPI_ANXnn_MM.PDF.\n\n"
-                       "Anexos impressos por esta versão: I, II, VI e VII.\n\n"
+                       "Anexos impressos por esta versão: I, II, VI, VII, VIII e XI.\n\n"
                        "Códigos de saída:\n"
                        "  0  anexo impresso\n"
                        "  2  uso incorreto ou configuração inválida\n"
@@ -79,9 +79,11 @@ int runAnnexCommand(const QStringList& arguments) {
                                  QStringLiteral("DIR"));
     const QCommandLineOption answer(
         QStringLiteral("answer"),
-        QStringLiteral("Resposta às perguntas do anexo: yes ou no (padrão: no). \"Deseja ocultar os Empenhos "
-                       "de Cancelamento (-) ?\" (yes: ocultar); \"Definir Assinaturas?\", quando o anexo não "
-                       "tem assinaturas (yes: interromper para defini-las; no: imprimir sem assinaturas)."),
+        QStringLiteral(
+            "Resposta às perguntas do anexo: yes ou no (padrão: no). \"Deseja ocultar os Empenhos "
+            "de Cancelamento (-) ?\" (yes: ocultar); \"Deseja Relacionar Todos os Empenhos Independente do "
+            "Exercício ?\" (yes: todos); \"Definir Assinaturas?\", quando o anexo não "
+            "tem assinaturas (yes: interromper para defini-las; no: imprimir sem assinaturas)."),
         QStringLiteral("yes|no"));
     const QCommandLineOption publish(
         QStringLiteral("publish"),
@@ -110,8 +112,16 @@ int runAnnexCommand(const QStringList& arguments) {
     const QCommandLineOption hideDiscounts(
         QStringLiteral("hide-discounts"),
         QStringLiteral("ANEXO VI: \"Não Mostrar Lançamentos de Descontos\"."));
+    const QCommandLineOption budget(QStringLiteral("budget"),
+                                    QStringLiteral("ANEXO VIII: \"ORÇAMENTÁRIA\", yes ou no (padrão: yes)."),
+                                    QStringLiteral("yes|no"));
+    const QCommandLineOption extraBudget(
+        QStringLiteral("extra-budget"),
+        QStringLiteral("ANEXO VIII: \"EXTRA-ORÇAMENTÁRIA\", yes ou no (padrão: no); as duas marcadas, ou "
+                       "nenhuma, listam todos os pagamentos."),
+        QStringLiteral("yes|no"));
     parser.addOptions({ini, month, annex, entity, link, out, answer, publish, login, account, unit, byEntity,
-                       cashOnly, hideDiscounts});
+                       cashOnly, hideDiscounts, budget, extraBudget});
     if (!parser.parse(arguments))
         return usageError(parser.errorText());
     if (parser.isSet(QStringLiteral("help"))) {
@@ -157,6 +167,15 @@ int runAnnexCommand(const QStringList& arguments) {
         if (!digits.match(code).hasMatch())
             return usageError(QStringLiteral("Unidade / Setor inválida: %1 (até nove dígitos)").arg(code));
         options.warehouse.destinationCode = annexes::paddedDestinationCode(code);
+    }
+    for (const auto& [box, ticked] : {std::pair{&budget, &options.payments.budget},
+                                      std::pair{&extraBudget, &options.payments.extraBudget}}) {
+        if (!parser.isSet(*box))
+            continue;
+        const std::optional<bool> value = answerOption(parser, *box);
+        if (!value)
+            return usageError(QStringLiteral("--%1 deve ser yes ou no").arg(box->names().first()));
+        *ticked = *value;
     }
     const std::optional<bool> yes = answerOption(parser, answer);
     if (!yes)

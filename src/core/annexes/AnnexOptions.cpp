@@ -14,6 +14,8 @@ AnnexResult printAnnexWithOptions(AnnexContext& context, const CatalogueRow& row
     }
     if (row.signatureCode == QLatin1String("VI"))
         return printCashAccount(context, row, options.cash);
+    if (row.signatureCode == QLatin1String("VIII"))
+        return printPaymentsMade(context, row, options.payments);
     return {};
 }
 

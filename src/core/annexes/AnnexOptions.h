@@ -3,6 +3,7 @@
 #include "AnnexPrinting.h"
 #include "BankReconciliationAnnex.h"
 #include "CashAccountAnnex.h"
+#include "PaymentsMadeAnnex.h"
 #include "WarehouseFlowAnnex.h"
 
 namespace tcepi::annexes {
@@ -13,6 +14,7 @@ struct AnnexOptions {
     BankReconciliationOptions reconciliation; // ANEXO I
     WarehouseFlowOptions warehouse;           // ANEXO II; month 0: the selection's month
     CashAccountOptions cash;                  // ANEXO VI
+    PaymentsMadeOptions payments;             // ANEXO VIII
 };
 
 // Prints the annex of a row whose options window comes first, with the options given instead of

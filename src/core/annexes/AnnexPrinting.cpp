@@ -1,6 +1,7 @@
 #include "AnnexPrinting.h"
 
 #include "CommitmentsIssuedAnnex.h"
+#include "RemaindersPayableAnnex.h"
 #include "ReportSignatures.h"
 #include "reports/CommonParts.h"
 #include "reports/PdfExport.h"
@@ -19,6 +20,8 @@ using AnnexPrinter = std::function<AnnexResult(AnnexContext&, const CatalogueRow
 AnnexPrinter printerFor(const CatalogueRow& row) {
     if (row.signatureCode == QLatin1String("VII"))
         return printCommitmentsIssued;
+    if (row.signatureCode == QLatin1String("XI"))
+        return printRemaindersPayable;
     return {};
 }
 

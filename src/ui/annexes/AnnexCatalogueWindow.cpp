@@ -3,6 +3,7 @@
 #include "BankReconciliationOptionsDialog.h"
 #include "CashAccountOptionsDialog.h"
 #include "LinkSearchDialog.h"
+#include "PaymentsMadeOptionsDialog.h"
 #include "SignatureWindow.h"
 #include "WarehouseFlowOptionsDialog.h"
 #include "annexes/AnnexCatalogue.h"
@@ -181,6 +182,8 @@ void AnnexCatalogueWindow::clickRow(int row) {
             return runOptionsWindow<WarehouseFlowOptionsDialog>(rowContext, annex, this);
         if (annex.signatureCode == QStringLiteral("VI"))
             return runOptionsWindow<CashAccountOptionsDialog>(rowContext, annex, this);
+        if (annex.signatureCode == QStringLiteral("VIII"))
+            return runOptionsWindow<PaymentsMadeOptionsDialog>(rowContext, annex, this);
         // The core tells the user that this one is not printed yet.
         return annexes::AnnexResult{annexes::AnnexOutcome::NotAvailable, {}, shell::PublishOutcome::Declined};
     };
