@@ -1,6 +1,9 @@
 #include "AnnexPrinting.h"
 
+#include "AdditionalCreditsAnnex.h"
+#include "AgreementsAnnex.h"
 #include "CommitmentsIssuedAnnex.h"
+#include "ConsortiumTransfersAnnex.h"
 #include "ReportSignatures.h"
 #include "reports/CommonParts.h"
 #include "reports/PdfExport.h"
@@ -19,6 +22,12 @@ using AnnexPrinter = std::function<AnnexResult(AnnexContext&, const CatalogueRow
 AnnexPrinter printerFor(const CatalogueRow& row) {
     if (row.signatureCode == QLatin1String("VII"))
         return printCommitmentsIssued;
+    if (row.signatureCode == QLatin1String("IX"))
+        return printAdditionalCredits;
+    if (row.signatureCode == QLatin1String("XII"))
+        return printConsortiumTransfers;
+    if (row.signatureCode == QLatin1String("XIV"))
+        return printAgreements;
     return {};
 }
 
