@@ -208,12 +208,12 @@ reports::Report additionalCreditsReport(const AdditionalCredits& credits, const 
                                  reports::formatDecimal(law.budgetedRevenue, HeaderAmountMask))
                   .bold()
                   .size(8.5));
-    title.add(Element::label(QRectF(0, 11, 88, 4.5),
+    title.add(Element::label(QRectF(0, 11, 98, 4.5),
                              QStringLiteral("PERCENTUAL AUTORIZADO NA LEI ORÇAMENTÁRIA PARA"))
                   .bold()
                   .size(8.5));
-    title.add(Element::label(QRectF(88, 11, 30, 4.5), QStringLiteral("SUPLEMENTAÇÃO:")).bold().size(8.5));
-    title.add(Element::label(QRectF(118, 11, width - 118, 4.5), authorisedText(law)).bold().size(8.5));
+    title.add(Element::label(QRectF(98, 11, 28, 4.5), QStringLiteral("SUPLEMENTAÇÃO:")).bold().size(8.5));
+    title.add(Element::label(QRectF(126, 11, width - 126, 4.5), authorisedText(law)).bold().size(8.5));
     section.title = title;
 
     struct Column {
