@@ -212,8 +212,8 @@ reports::Report additionalCreditsReport(const AdditionalCredits& credits, const 
                              QStringLiteral("PERCENTUAL AUTORIZADO NA LEI ORÇAMENTÁRIA PARA"))
                   .bold()
                   .size(8.5));
-    title.add(Element::label(QRectF(98, 11, 28, 4.5), QStringLiteral("SUPLEMENTAÇÃO:")).bold().size(8.5));
-    title.add(Element::label(QRectF(126, 11, width - 126, 4.5), authorisedText(law)).bold().size(8.5));
+    title.add(Element::label(QRectF(98, 11, 34, 4.5), QStringLiteral("SUPLEMENTAÇÃO:")).bold().size(8.5));
+    title.add(Element::label(QRectF(134, 11, width - 134, 4.5), authorisedText(law)).bold().size(8.5));
     section.title = title;
 
     struct Column {
