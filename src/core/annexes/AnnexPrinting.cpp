@@ -1,6 +1,9 @@
 #include "AnnexPrinting.h"
 
+#include "AdditionalCreditsAnnex.h"
+#include "AgreementsAnnex.h"
 #include "CommitmentsIssuedAnnex.h"
+#include "ConsortiumTransfersAnnex.h"
 #include "RemaindersPayableAnnex.h"
 #include "ReportSignatures.h"
 #include "reports/CommonParts.h"
@@ -22,6 +25,12 @@ AnnexPrinter printerFor(const CatalogueRow& row) {
         return printCommitmentsIssued;
     if (row.signatureCode == QLatin1String("XI"))
         return printRemaindersPayable;
+    if (row.signatureCode == QLatin1String("IX"))
+        return printAdditionalCredits;
+    if (row.signatureCode == QLatin1String("XII"))
+        return printConsortiumTransfers;
+    if (row.signatureCode == QLatin1String("XIV"))
+        return printAgreements;
     return {};
 }
 
