@@ -53,7 +53,7 @@ int runAnnexCommand(const QStringList& arguments) {
         QStringLiteral("Imprime em PDF um anexo da Instrução Normativa do TCE-PI, como a janela \"Impressão "
                        "Anexos\": o PDF vai para a pasta --out e a cópia do portal para "
                        "<pasta do sistema>/PORTAL/<ano>/TCEPI_ANXnn_MM.PDF.\n\n"
-                       "Anexos impressos por esta versão: I, II, VI e VII.\n\n"
+                       "Anexos impressos: I, II, VI, VII, XIII, XIX, XXII, ÚNICO e METAS (só em --out).\n\n"
                        "Códigos de saída:\n"
                        "  0  anexo impresso\n"
                        "  2  uso incorreto ou configuração inválida\n"
@@ -66,7 +66,7 @@ int runAnnexCommand(const QStringList& arguments) {
     const QCommandLineOption month(QStringLiteral("month"), QStringLiteral("Mês de referência: 01 a 12."),
                                    QStringLiteral("MM"));
     const QCommandLineOption annex(QStringLiteral("annex"),
-                                   QStringLiteral("O anexo: o número romano (VII) ou \"ANEXO VII\"."),
+                                   QStringLiteral("O anexo: VII, \"ANEXO VII\", UNICO ou METAS."),
                                    QStringLiteral("ANEXO"));
     const QCommandLineOption entity(
         QStringLiteral("entity"),

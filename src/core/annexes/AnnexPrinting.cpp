@@ -1,7 +1,10 @@
 #include "AnnexPrinting.h"
 
+#include "BlankFormAnnexes.h"
 #include "CommitmentsIssuedAnnex.h"
+#include "GoalsAndPrioritiesReport.h"
 #include "ReportSignatures.h"
+#include "SingleAnnex.h"
 #include "reports/CommonParts.h"
 #include "reports/PdfExport.h"
 #include "reports/ReportError.h"
@@ -19,6 +22,14 @@ using AnnexPrinter = std::function<AnnexResult(AnnexContext&, const CatalogueRow
 AnnexPrinter printerFor(const CatalogueRow& row) {
     if (row.signatureCode == QLatin1String("VII"))
         return printCommitmentsIssued;
+    if (row.signatureCode == QLatin1String("XIII") || row.signatureCode == QLatin1String("XIX") ||
+        row.signatureCode == QLatin1String("XXII"))
+        return printBlankForm;
+    if (row.signatureCode == QLatin1String("UNICO"))
+        return printSingleAnnex;
+    // The one demonstrative printed here has no signature code: it is known by its title.
+    if (row.signatureCode.isEmpty() && row.title == GoalsAndPrioritiesTitle)
+        return printGoalsAndPriorities;
     return {};
 }
 
