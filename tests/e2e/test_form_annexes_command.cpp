@@ -138,9 +138,10 @@ void TestFormAnnexesCommand::goalsAndPrioritiesOnlyInTheOutputFolder() {
               out);
     QVERIFY2(result.exitCode == 0, qPrintable(result.err));
     QVERIFY2(!result.err.contains(QStringLiteral("Definir Assinaturas")), qPrintable(result.err));
-    QVERIFY2(result.out.trimmed().isEmpty(), qPrintable(result.out));
+    // The only file named is the preview's, in the output folder: no portal copy.
     const QString pdf = onlyPdf(out);
     QVERIFY(!pdf.isEmpty());
+    QCOMPARE(result.out.trimmed(), QDir::toNativeSeparators(pdf));
     const QString text = test::pdfText(pdf);
     for (const QString& expected :
          {QStringLiteral("Metas e Prioridades (Art. 2º)"),
