@@ -97,17 +97,17 @@ reports::Report singleAnnexReport(const dataset::Table& rows, const AnnexPage& p
     // payment, and the reason in what is left.
     QVector<Column> columns{
         {0, 16, QStringLiteral("FONTE DE RECURSO"), QStringLiteral("FONTERECURSO"), false},
-        {16, 40, QStringLiteral("CREDOR"), QStringLiteral("CREDOR"), false},
-        {56, 24, QStringLiteral("CPF/CNPJ"), QStringLiteral("CNPJ"), false},
-        {80, 12, QStringLiteral("OBJETO"), QStringLiteral("OBJETO"), false},
+        {16, 36, QStringLiteral("CREDOR"), QStringLiteral("CREDOR"), false},
+        {52, 24, QStringLiteral("CPF/CNPJ"), QStringLiteral("CNPJ"), false},
+        {76, 12, QStringLiteral("OBJETO"), QStringLiteral("OBJETO"), false},
     };
-    const double stagesX = 92;
-    const double stageWidth = 44;
+    const double stagesX = 88;
+    const double stageWidth = 45;
     for (int stage = 0; stage < 3; ++stage) {
         const double x = stagesX + stage * stageWidth;
-        columns.append({x, 10, QStringLiteral("NÚMERO"), fields[stage * 3], false});
-        columns.append({x + 10, 15, QStringLiteral("DATA"), fields[stage * 3 + 1], false});
-        columns.append({x + 25, 19, QStringLiteral("VALOR(R$)"), fields[stage * 3 + 2], true});
+        columns.append({x, 13, QStringLiteral("NÚMERO"), fields[stage * 3], false});
+        columns.append({x + 13, 14, QStringLiteral("DATA"), fields[stage * 3 + 1], false});
+        columns.append({x + 27, 18, QStringLiteral("VALOR(R$)"), fields[stage * 3 + 2], true});
     }
     const double reasonX = stagesX + 3 * stageWidth;
     columns.append(
@@ -128,7 +128,8 @@ reports::Report singleAnnexReport(const dataset::Table& rows, const AnnexPage& p
                               .bold()
                               .size(6.5)
                               .wrap();
-        caption.align(column.amount ? reports::Align::Right : reports::Align::Left);
+        caption.align(column.amount ? reports::Align::Right
+                                    : (underStage ? reports::Align::Center : reports::Align::Left));
         header.add(caption);
     }
     section.columnHeader = header;
@@ -139,8 +140,11 @@ reports::Report singleAnnexReport(const dataset::Table& rows, const AnnexPage& p
         Element value = Element::field(QRectF(column.x + 0.5, 0.4, column.width - 1, 3.8), column.field,
                                        column.amount ? AmountMask : QString())
                             .size(6.5);
+        const bool underStage = column.x >= stagesX && column.x < reasonX;
         if (column.amount)
             value.right();
+        else if (underStage)
+            value.center();
         if (column.field == QLatin1String("CREDOR") || column.field == QLatin1String("JUSTIFICATIVA"))
             value.wrap();
         detail.add(value);
