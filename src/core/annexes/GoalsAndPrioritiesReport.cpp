@@ -128,6 +128,8 @@ reports::Report goalsAndPrioritiesReport(const dataset::Table& rows, const db::R
                          .bold()
                          .size(8.5));
     entity.header = entityHeader;
+    // Each entity's plan begins a page, so that its heading never stays alone at a page's foot.
+    entity.startNewPage = true;
     entity.repeatHeader = true;
 
     reports::Group& programme = section.addGroup(QStringLiteral("Programa"), QStringLiteral("PROGRAMA"));
