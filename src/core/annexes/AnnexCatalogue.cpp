@@ -148,6 +148,20 @@ const QVector<CatalogueRow>& annexCatalogue() {
     return rows;
 }
 
+namespace {
+
+// An unnumbered demonstrative's own word: the first of its title after "Demonstrativo" and "de"
+// ("METAS" for "Demonstrativo de Metas e Prioridades").
+QString demonstrativeWord(const CatalogueRow& row) {
+    QStringList words = row.title.toUpper().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    while (!words.isEmpty() &&
+           (words.first() == QStringLiteral("DEMONSTRATIVO") || words.first() == QStringLiteral("DE")))
+        words.removeFirst();
+    return words.isEmpty() ? QString() : words.first();
+}
+
+} // namespace
+
 std::optional<CatalogueRow> catalogueRowByName(const QString& name) {
     const QString wanted = name.trimmed().toUpper();
     if (wanted.isEmpty())
@@ -156,6 +170,8 @@ std::optional<CatalogueRow> catalogueRowByName(const QString& name) {
         const QString number = row.number.toUpper();
         if (number == wanted || number == QStringLiteral("ANEXO ") + wanted ||
             (!row.signatureCode.isEmpty() && row.signatureCode == wanted))
+            return row;
+        if (!row.isNumberedAnnex() && (row.title.toUpper() == wanted || demonstrativeWord(row) == wanted))
             return row;
     }
     return std::nullopt;

@@ -44,7 +44,8 @@ struct CatalogueRow {
 const QVector<CatalogueRow>& annexCatalogue();
 
 // The row of an annex by its number ("ANEXO VII", "ANEXO ÚNICO", "VII", "X") or its signature code
-// ("UNICO"), in any case, as the command line names it; nothing for any other text.
+// ("UNICO"), an unnumbered demonstrative by its title or its own word ("METAS"), in any case, as the
+// command line names it; nothing for any other text.
 std::optional<CatalogueRow> catalogueRowByName(const QString& name);
 
 // The texts every annex header and the catalogue's foot carry.

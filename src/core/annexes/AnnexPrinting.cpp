@@ -2,10 +2,13 @@
 
 #include "AdditionalCreditsAnnex.h"
 #include "AgreementsAnnex.h"
+#include "BlankFormAnnexes.h"
 #include "CommitmentsIssuedAnnex.h"
 #include "ConsortiumTransfersAnnex.h"
+#include "GoalsAndPrioritiesReport.h"
 #include "RemaindersPayableAnnex.h"
 #include "ReportSignatures.h"
+#include "SingleAnnex.h"
 #include "reports/CommonParts.h"
 #include "reports/PdfExport.h"
 #include "reports/ReportError.h"
@@ -31,6 +34,14 @@ AnnexPrinter printerFor(const CatalogueRow& row) {
         return printConsortiumTransfers;
     if (row.signatureCode == QLatin1String("XIV"))
         return printAgreements;
+    if (row.signatureCode == QLatin1String("XIII") || row.signatureCode == QLatin1String("XIX") ||
+        row.signatureCode == QLatin1String("XXII"))
+        return printBlankForm;
+    if (row.signatureCode == QLatin1String("UNICO"))
+        return printSingleAnnex;
+    // The one demonstrative printed here has no signature code: it is known by its title.
+    if (row.signatureCode.isEmpty() && row.title == GoalsAndPrioritiesTitle)
+        return printGoalsAndPriorities;
     return {};
 }
 

@@ -186,6 +186,14 @@ void TestAnnexFramework::catalogueRows() {
     QCOMPARE(annexes::catalogueRowByName(QStringLiteral("ANEXO XIV"))->signatureCode, QStringLiteral("XIV"));
     QCOMPARE(annexes::catalogueRowByName(QStringLiteral("UNICO"))->number, QStringLiteral("ANEXO ÚNICO"));
     QVERIFY(!annexes::catalogueRowByName(QStringLiteral("XXX")).has_value());
+    // The unnumbered demonstratives by their own word or their whole title.
+    QCOMPARE(annexes::catalogueRowByName(QStringLiteral("metas"))->title,
+             QStringLiteral("Demonstrativo de Metas e Prioridades"));
+    QCOMPARE(annexes::catalogueRowByName(QStringLiteral("Demonstrativo de Metas e Prioridades"))->title,
+             QStringLiteral("Demonstrativo de Metas e Prioridades"));
+    QCOMPARE(annexes::catalogueRowByName(QStringLiteral("FINANCEIRO"))->title,
+             QStringLiteral("Demonstrativo Financeiro"));
+    QVERIFY(!annexes::catalogueRowByName(QStringLiteral("DEMONSTRATIVO")).has_value());
 }
 
 void TestAnnexFramework::portalEntries_data() {
