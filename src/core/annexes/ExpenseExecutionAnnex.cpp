@@ -255,6 +255,8 @@ reports::Report expenseExecutionReport(const dataset::Table& rows, const AnnexPa
     report.page.orientation = reports::Orientation::Landscape;
     const QString title = QStringLiteral("DEMONSTRATIVO DA EXECUÇÃO DA DESPESA ORÇAMENTÁRIA");
     reports::Section& section = startAnnexReport(report, page, QStringLiteral("ANEXO V"), title, rows);
+    // Twelve amount columns take every millimetre the paper has to give.
+    report.page.marginsMm = QMarginsF(7, 10, 7, 10);
     const double width = report.page.contentWidthMm();
 
     // The reference month belongs to each unit's heading here, not to the page's.
@@ -269,15 +271,15 @@ reports::Report expenseExecutionReport(const dataset::Table& rows, const AnnexPa
         QString field;
         bool amount;
     };
-    const double textWidth = 6 + 9 + 9 + 11 + 13 + 19;
+    const double textWidth = 5 + 8.5 + 8 + 11 + 11 + 17;
     const double amountWidth = (width - textWidth) / 12;
     const QVector<Column> columns{
-        {6, {QStringLiteral("FR")}, {}, false},
-        {9, {QStringLiteral("Função")}, QStringLiteral("FUNCAO"), false},
-        {9, {QStringLiteral("Sub-"), QStringLiteral("Função")}, QStringLiteral("SUBFUNCAO"), false},
+        {5, {QStringLiteral("FR")}, {}, false},
+        {8.5, {QStringLiteral("Função")}, QStringLiteral("FUNCAO"), false},
+        {8, {QStringLiteral("Sub-"), QStringLiteral("Função")}, QStringLiteral("SUBFUNCAO"), false},
         {11, {QStringLiteral("Programa")}, QStringLiteral("PROGRAMA"), false},
-        {13, {QStringLiteral("Projeto/"), QStringLiteral("Atividade")}, QStringLiteral("PROJATIV"), false},
-        {19, {QStringLiteral("Elemento"), QStringLiteral("de Despesa")}, QStringLiteral("CATEC"), false},
+        {11, {QStringLiteral("Projeto/"), QStringLiteral("Atividade")}, QStringLiteral("PROJATIV"), false},
+        {17, {QStringLiteral("Elemento"), QStringLiteral("de Despesa")}, QStringLiteral("CATEC"), false},
         {amountWidth,
          {QStringLiteral("Total de"), QStringLiteral("Créditos"), QStringLiteral("Disponíveis")},
          QStringLiteral("DotacaoAtu"),
@@ -322,7 +324,7 @@ reports::Report expenseExecutionReport(const dataset::Table& rows, const AnnexPa
     const double headsHeight = 11;
     reports::Band heading(headsTop + headsHeight + 0.5);
     heading.add(Element::label(QRectF(0, 1, 34, 4.5), QStringLiteral("Unidade Orçamentária")).bold().size(8));
-    heading.add(Element::field(QRectF(34, 1, 120, 4.5), QStringLiteral("NOMEUNIDADE")).size(8));
+    heading.add(Element::field(QRectF(38, 1, 116, 4.5), QStringLiteral("NOMEUNIDADE")).size(8));
     heading.add(Element::label(QRectF(156, 1, 12, 4.5), QStringLiteral("Código")).bold().size(8));
     heading.add(Element::field(QRectF(168, 1, 20, 4.5), QStringLiteral("CODLO")).size(8));
     heading.add(Element::label(QRectF(190, 1, width - 190, 4.5), referenceText(page.selection))
@@ -338,7 +340,7 @@ reports::Report expenseExecutionReport(const dataset::Table& rows, const AnnexPa
             heading.add(Element::label(QRectF(cellX + 0.3, top + index * lineHeight, w - 0.6, lineHeight),
                                        lines[index])
                             .bold()
-                            .size(6)
+                            .size(5.5)
                             .center());
     };
     const double half = headsHeight / 2;
@@ -367,7 +369,7 @@ reports::Report expenseExecutionReport(const dataset::Table& rows, const AnnexPa
             continue;
         Element value = Element::field(QRectF(left[index] + 0.3, 0.3, column.width - 0.6, 3.5), column.field,
                                        column.amount ? AmountMask : QString())
-                            .size(6.5);
+                            .size(6);
         value.align(column.amount ? reports::Align::Right : reports::Align::Center);
         detail.add(value);
     }
@@ -383,7 +385,7 @@ reports::Report expenseExecutionReport(const dataset::Table& rows, const AnnexPa
                                       columns[index].field, AmountMask)
                              .right()
                              .bold()
-                             .size(6));
+                             .size(5.5));
         }
         return band;
     };
