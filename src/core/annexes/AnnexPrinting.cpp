@@ -5,6 +5,7 @@
 #include "BlankFormAnnexes.h"
 #include "CommitmentsIssuedAnnex.h"
 #include "ConsortiumTransfersAnnex.h"
+#include "ExpenseExecutionAnnex.h"
 #include "GoalsAndPrioritiesReport.h"
 #include "RemaindersPayableAnnex.h"
 #include "ReportSignatures.h"
@@ -24,6 +25,8 @@ namespace {
 using AnnexPrinter = std::function<AnnexResult(AnnexContext&, const CatalogueRow&)>;
 
 AnnexPrinter printerFor(const CatalogueRow& row) {
+    if (row.signatureCode == QLatin1String("V"))
+        return printExpenseExecution;
     if (row.signatureCode == QLatin1String("VII"))
         return printCommitmentsIssued;
     if (row.signatureCode == QLatin1String("XI"))
