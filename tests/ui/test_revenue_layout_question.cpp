@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 
 using namespace tcepi;
 
@@ -38,9 +39,21 @@ void whenAsked(const std::function<void(QMessageBox&)>& act) {
     poll->start();
 }
 
+// The buttons the user sees, left to right.
+QList<QAbstractButton*> shownButtons(QMessageBox& box) {
+    QList<QAbstractButton*> shown;
+    for (QAbstractButton* button : box.buttons()) {
+        if (!button->isHidden())
+            shown << button;
+    }
+    std::sort(shown.begin(), shown.end(),
+              [](QAbstractButton* a, QAbstractButton* b) { return a->x() < b->x(); });
+    return shown;
+}
+
 QStringList buttonTexts(QMessageBox& box) {
     QStringList texts;
-    for (QAbstractButton* button : box.buttons())
+    for (QAbstractButton* button : shownButtons(box))
         texts << button->text();
     return texts;
 }
@@ -68,7 +81,7 @@ void TestRevenueLayoutQuestion::answers() {
         if (button < 0)
             QTest::keyClick(&box, Qt::Key_Escape);
         else
-            box.buttons().at(button)->click();
+            shownButtons(box).at(button)->click();
     });
     ui::MessageBoxInteraction desktop;
     QCOMPARE(annexes::askRevenueLayout(desktop), layout);

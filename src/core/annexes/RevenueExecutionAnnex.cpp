@@ -93,8 +93,10 @@ reports::Band columnHeads(const QVector<Column>& columns, double width) {
     const double lineTop[] = {0.7, 4.6, 8.5};
     reports::Band header(13);
     header.add(Element::box(QRectF(0, 0, width, 12.6), 0.2, QColor(225, 225, 225)));
-    const auto caption = [&header, &lineTop](double x, double w, int line, const QString& text) {
-        header.add(Element::label(QRectF(x + 0.5, lineTop[line], w - 1, 4), text).bold().size(7.5).center());
+    const auto caption = [&header, &lineTop](double x, double w, int line, const QString& text,
+                                             reports::Align align = reports::Align::Center) {
+        header.add(
+            Element::label(QRectF(x + 0.5, lineTop[line], w - 1, 4), text).bold().size(7.5).align(align));
     };
     const auto rule = [&header](double x, double w) {
         header.add(Element::line(QPointF(x + 1, 4.4), QPointF(x + w - 1, 4.4), 0.15));
@@ -103,8 +105,8 @@ reports::Band columnHeads(const QVector<Column>& columns, double width) {
     const double classificationWidth = columns[0].width + columns[1].width;
     caption(0, classificationWidth, 0, QStringLiteral("Classificação Orçamentária"));
     rule(0, classificationWidth);
-    caption(columns[0].x, columns[0].width, 2, QStringLiteral("Código"));
-    caption(columns[1].x, columns[1].width, 2, QStringLiteral("Título"));
+    caption(columns[0].x, columns[0].width, 2, QStringLiteral("Código"), reports::Align::Left);
+    caption(columns[1].x, columns[1].width, 2, QStringLiteral("Título"), reports::Align::Left);
     // "Receita / Prevista e / Atualizada", one column of three lines.
     caption(columns[2].x, columns[2].width, 0, QStringLiteral("Receita"));
     caption(columns[2].x, columns[2].width, 1, QStringLiteral("Prevista e"));
