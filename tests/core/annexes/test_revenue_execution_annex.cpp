@@ -2,6 +2,7 @@
 #include "PdfText.h"
 #include "ScriptedInteraction.h"
 #include "annexes/AnnexCatalogue.h"
+#include "annexes/CatalogueClick.h"
 #include "annexes/ReportSignatures.h"
 #include "annexes/RevenueExecutionAnnex.h"
 #include "db/Connection.h"
@@ -227,8 +228,10 @@ void TestRevenueExecutionAnnex::layoutQuestion() {
                                   shell::PublishingRight{false, {}}};
     const int reportsBefore = int(m_ui.reports().size());
     m_ui.chooseButton(button);
-    const annexes::AnnexResult result = annexes::printAnnex(context, row);
+    const annexes::CatalogueClick click = annexes::clickCatalogueRow(context, row);
+    const annexes::AnnexResult& result = click.result;
     QCOMPARE(result.outcome, annexes::AnnexOutcome::Printed);
+    QVERIFY(click.markDone);
 
     QCOMPARE(m_ui.messages().size(), 1);
     const test::ScriptedInteraction::Message& question = m_ui.messages().first();
@@ -263,8 +266,11 @@ void TestRevenueExecutionAnnex::closingTheQuestionPrintsNothing() {
     annexes::AnnexContext context{*m_session, selection(3), shell::PublishingRight{false, {}}};
     const int reportsBefore = int(m_ui.reports().size());
     m_ui.chooseButton(-1);
-    const annexes::AnnexResult result = annexes::printAnnex(context, row);
+    const annexes::CatalogueClick click = annexes::clickCatalogueRow(context, row);
+    const annexes::AnnexResult& result = click.result;
     QCOMPARE(result.outcome, annexes::AnnexOutcome::Closed);
+    QVERIFY(!click.markDone);
+    QVERIFY(!click.openSignatureWindow);
     QVERIFY(result.portalPdfPath.isEmpty());
     QCOMPARE(int(m_ui.reports().size()), reportsBefore);
     QCOMPARE(m_ui.messages().size(), 1); // the question alone
