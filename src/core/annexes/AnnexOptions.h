@@ -12,11 +12,12 @@ namespace tcepi::annexes {
 // The choices of every options window, for a front end without windows (the command line): each
 // annex reads its own part.
 struct AnnexOptions {
-    BankReconciliationOptions reconciliation;              // ANEXO I
-    WarehouseFlowOptions warehouse;                        // ANEXO II; month 0: the selection's month
-    CashAccountOptions cash;                               // ANEXO VI
-    PaymentsMadeOptions payments;                          // ANEXO VIII
-    RevenueLayout revenueLayout = RevenueLayout::Official; // ANEXO IV: instead of its layout question
+    BankReconciliationOptions reconciliation; // ANEXO I
+    WarehouseFlowOptions warehouse;           // ANEXO II; month 0: the selection's month
+    CashAccountOptions cash;                  // ANEXO VI
+    PaymentsMadeOptions payments;             // ANEXO VIII
+    // ANEXO IV: the layout, instead of its question.
+    RevenueLayout revenueLayout = RevenueLayout::Official;
 };
 
 // The rows whose choices come from AnnexOptions: those with an options window, and ANEXO IV,
