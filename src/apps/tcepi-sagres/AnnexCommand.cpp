@@ -53,7 +53,7 @@ int runAnnexCommand(const QStringList& arguments) {
         "Imprime em PDF um anexo da Instrução Normativa do TCE-PI, como a janela \"Impressão "
         "Anexos\": o PDF vai para a pasta --out e a cópia do portal para "
         "<pasta do sistema>/PORTAL/<ano>/TCEPI_ANXnn_MM.PDF.\n\n"
-        "Anexos impressos por esta versão: I, II, V, VI, VII, VIII, IX, XI, XII, XIII, XIV, XIX, XXII, "
+        "Anexos impressos por esta versão: I, II, IV, V, VI, VII, VIII, IX, XI, XII, XIII, XIV, XIX, XXII, "
         "ÚNICO e METAS (só em --out).\n\n"
         "Códigos de saída:\n"
         "  0  anexo impresso\n"
@@ -67,7 +67,7 @@ int runAnnexCommand(const QStringList& arguments) {
     const QCommandLineOption month(QStringLiteral("month"), QStringLiteral("Mês de referência: 01 a 12."),
                                    QStringLiteral("MM"));
     const QCommandLineOption annex(QStringLiteral("annex"),
-                                   QStringLiteral("O anexo: VII, \"ANEXO VII\", UNICO ou METAS."),
+                                   QStringLiteral("O anexo: IV, VII, \"ANEXO VII\", UNICO ou METAS."),
                                    QStringLiteral("ANEXO"));
     const QCommandLineOption entity(
         QStringLiteral("entity"),
@@ -121,8 +121,14 @@ int runAnnexCommand(const QStringList& arguments) {
         QStringLiteral("ANEXO VIII: \"EXTRA-ORÇAMENTÁRIA\", yes ou no (padrão: no); as duas marcadas, ou "
                        "nenhuma, listam todos os pagamentos."),
         QStringLiteral("yes|no"));
+    const QCommandLineOption layout(
+        QStringLiteral("layout"),
+        QStringLiteral(
+            "ANEXO IV: o relatório a emitir, official (\"- TCE-PI (Oficial)\", o padrão) ou landscape "
+            "(\"- Rel. A4-Paisagem\"); a cópia do portal é sempre a oficial."),
+        QStringLiteral("official|landscape"));
     parser.addOptions({ini, month, annex, entity, link, out, answer, publish, login, account, unit, byEntity,
-                       cashOnly, hideDiscounts, budget, extraBudget});
+                       cashOnly, hideDiscounts, budget, extraBudget, layout});
     if (!parser.parse(arguments))
         return usageError(parser.errorText());
     if (parser.isSet(QStringLiteral("help"))) {
@@ -177,6 +183,15 @@ int runAnnexCommand(const QStringList& arguments) {
         if (!value)
             return usageError(QStringLiteral("--%1 deve ser yes ou no").arg(box->names().first()));
         *ticked = *value;
+    }
+    if (parser.isSet(layout)) {
+        const QString chosen = parser.value(layout).trimmed().toLower();
+        if (chosen == QLatin1String("official"))
+            options.revenueLayout = annexes::RevenueLayout::Official;
+        else if (chosen == QLatin1String("landscape"))
+            options.revenueLayout = annexes::RevenueLayout::Landscape;
+        else
+            return usageError(QStringLiteral("--layout deve ser official ou landscape"));
     }
     const std::optional<bool> yes = answerOption(parser, answer);
     if (!yes)
@@ -233,7 +248,7 @@ int runAnnexCommand(const QStringList& arguments) {
             !annexes::accountExists(session.yearDatabase(), options.reconciliation.account))
             return usageError(
                 QStringLiteral("conta %1 não cadastrada em DESCON").arg(options.reconciliation.account));
-        const annexes::AnnexResult result = row->action == annexes::AnnexAction::OptionsWindow
+        const annexes::AnnexResult result = annexes::takesAnnexOptions(*row)
                                                 ? annexes::printAnnexWithOptions(context, *row, options)
                                                 : annexes::printAnnex(context, *row);
         session.closeAll();

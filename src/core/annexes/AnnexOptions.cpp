@@ -2,8 +2,14 @@
 
 namespace tcepi::annexes {
 
+bool takesAnnexOptions(const CatalogueRow& row) {
+    return row.action == AnnexAction::OptionsWindow || row.signatureCode == QLatin1String("IV");
+}
+
 AnnexResult printAnnexWithOptions(AnnexContext& context, const CatalogueRow& row,
                                   const AnnexOptions& options) {
+    if (row.signatureCode == QLatin1String("IV"))
+        return printRevenueExecution(context, row, options.revenueLayout);
     if (row.signatureCode == QLatin1String("I"))
         return printBankReconciliation(context, row, options.reconciliation);
     if (row.signatureCode == QLatin1String("II")) {

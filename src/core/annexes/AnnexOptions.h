@@ -4,6 +4,7 @@
 #include "BankReconciliationAnnex.h"
 #include "CashAccountAnnex.h"
 #include "PaymentsMadeAnnex.h"
+#include "RevenueExecutionAnnex.h"
 #include "WarehouseFlowAnnex.h"
 
 namespace tcepi::annexes {
@@ -15,9 +16,15 @@ struct AnnexOptions {
     WarehouseFlowOptions warehouse;           // ANEXO II; month 0: the selection's month
     CashAccountOptions cash;                  // ANEXO VI
     PaymentsMadeOptions payments;             // ANEXO VIII
+    // ANEXO IV: the layout, instead of its question.
+    RevenueLayout revenueLayout = RevenueLayout::Official;
 };
 
-// Prints the annex of a row whose options window comes first, with the options given instead of
+// The rows whose choices come from AnnexOptions: those with an options window, and ANEXO IV,
+// whose layout question the options answer.
+bool takesAnnexOptions(const CatalogueRow& row);
+
+// Prints the annex of a row that takes options, with the options given instead of
 // the window's; NotAvailable for such rows this version does not print yet.
 AnnexResult printAnnexWithOptions(AnnexContext& context, const CatalogueRow& row,
                                   const AnnexOptions& options);

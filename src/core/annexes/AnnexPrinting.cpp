@@ -9,6 +9,7 @@
 #include "GoalsAndPrioritiesReport.h"
 #include "RemaindersPayableAnnex.h"
 #include "ReportSignatures.h"
+#include "RevenueExecutionAnnex.h"
 #include "SingleAnnex.h"
 #include "reports/CommonParts.h"
 #include "reports/PdfExport.h"
@@ -25,6 +26,8 @@ namespace {
 using AnnexPrinter = std::function<AnnexResult(AnnexContext&, const CatalogueRow&)>;
 
 AnnexPrinter printerFor(const CatalogueRow& row) {
+    if (row.signatureCode == QLatin1String("IV"))
+        return static_cast<AnnexResult (*)(AnnexContext&, const CatalogueRow&)>(printRevenueExecution);
     if (row.signatureCode == QLatin1String("V"))
         return printExpenseExecution;
     if (row.signatureCode == QLatin1String("VII"))
@@ -75,10 +78,15 @@ std::optional<AnnexPage> beginAnnex(AnnexContext& context, const CatalogueRow& r
 }
 
 AnnexResult finishAnnex(AnnexContext& context, const CatalogueRow& row, reports::Report& report) {
+    return finishAnnex(context, row, report, report);
+}
+
+AnnexResult finishAnnex(AnnexContext& context, const CatalogueRow& row, reports::Report& shown,
+                        reports::Report& portalCopy) {
     context.preparing(false);
     AnnexResult result;
     result.outcome = AnnexOutcome::Printed;
-    context.session.ui().showReport(report);
+    context.session.ui().showReport(shown);
     if (!row.portal)
         return result;
 
@@ -88,7 +96,7 @@ AnnexResult finishAnnex(AnnexContext& context, const CatalogueRow& row, reports:
         throw reports::ReportError(QStringLiteral("Não foi possível criar a pasta ") +
                                    QDir::toNativeSeparators(folder));
     result.portalPdfPath = QDir(folder).filePath(row.portal->fileName(context.selection.month));
-    reports::exportReport(report, QStringLiteral("PDF"), result.portalPdfPath);
+    reports::exportReport(portalCopy, QStringLiteral("PDF"), result.portalPdfPath);
 
     const shell::PortalReport published{AnnexPortalSubgroup, row.portal->code, row.portal->title,
                                         context.selection.monthItem(), result.portalPdfPath};

@@ -53,6 +53,9 @@ std::optional<AnnexPage> beginAnnex(AnnexContext& context, const CatalogueRow& r
 // an earlier copy of the month replaced) and the offer to publish it. Rows without a portal entry
 // are only previewed.
 AnnexResult finishAnnex(AnnexContext& context, const CatalogueRow& row, reports::Report& report);
+// The same for an annex whose portal copy is another layout than the one previewed.
+AnnexResult finishAnnex(AnnexContext& context, const CatalogueRow& row, reports::Report& shown,
+                        reports::Report& portalCopy);
 
 // Prints the annex of a catalogue row that prints straight away, from the signature check to the
 // offer to publish. Rows that need an options window, and annexes not built yet, answer

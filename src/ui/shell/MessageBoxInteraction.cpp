@@ -99,6 +99,11 @@ int MessageBoxInteraction::choose(const QString& caption, const QString& text, s
         if (i == defaultButton)
             box.setDefaultButton(button);
     }
+    // A box of custom buttons alone cannot be closed at all: an invisible escape button lets
+    // Escape and the window's close button through, and it answers -1, as no button was chosen.
+    QPushButton* escape = box.addButton(QMessageBox::Cancel);
+    escape->hide();
+    box.setEscapeButton(escape);
     box.exec();
     return static_cast<int>(created.indexOf(box.clickedButton()));
 }
