@@ -53,7 +53,7 @@ int runAnnexCommand(const QStringList& arguments) {
         "Imprime em PDF um anexo da Instrução Normativa do TCE-PI, como a janela \"Impressão "
         "Anexos\": o PDF vai para a pasta --out e a cópia do portal para "
         "<pasta do sistema>/PORTAL/<ano>/TCEPI_ANXnn_MM.PDF.\n\n"
-        "Anexos impressos por esta versão: I, II, VI, VII, VIII, IX, XI, XII, XIII, XIV, XIX, XXII, "
+        "Anexos impressos por esta versão: I, II, III, VI, VII, VIII, IX, XI, XII, XIII, XIV, XIX, XXII, "
         "ÚNICO e METAS (só em --out).\n\n"
         "Códigos de saída:\n"
         "  0  anexo impresso\n"
