@@ -134,15 +134,15 @@ void addAgreementsSection(reports::Report& report, const AnnexPage& page, const 
         header.add(Element::label(QRectF(left, top, labelWidth, 4.5), label).bold().size(7.5));
         header.add(Element::field(QRectF(left + labelWidth, top, 60, 4.5), field, mask).size(7.5));
     };
-    item(0, 8, 24, QStringLiteral("Data do acordo: "), QStringLiteral("DATATERMO"));
+    item(0, 8, 28, QStringLiteral("Data do acordo: "), QStringLiteral("DATATERMO"));
     item(90, 8, 16, QStringLiteral("Nº Termo:"), QStringLiteral("TERMO"));
     item(180, 8, 34, QStringLiteral("Valor Total Parcelado:"), QStringLiteral("TOTAL_CONFESSADO"),
          AmountMask);
-    item(0, 13, 35, QStringLiteral("Quantidade de Parcelas:"), QStringLiteral("TOTAL_PARCELAS"));
-    header.add(Element::label(QRectF(90, 13, 46, 4.5), QStringLiteral("Tipo de Contribuição Parcelada:"))
+    item(0, 13, 38, QStringLiteral("Quantidade de Parcelas:"), QStringLiteral("TOTAL_PARCELAS"));
+    header.add(Element::label(QRectF(90, 13, 50, 4.5), QStringLiteral("Tipo de Contribuição Parcelada:"))
                    .bold()
                    .size(7.5));
-    header.add(Element::field(QRectF(136, 13, width - 136, 4.5), QStringLiteral("TIPO_PARC")).size(7.5));
+    header.add(Element::field(QRectF(140, 13, width - 140, 4.5), QStringLiteral("TIPO_PARC")).size(7.5));
     const QString heads[] = {QStringLiteral("Nº da Parcela"),    QStringLiteral("Competência"),
                              QStringLiteral("Valor da Parcela"), QStringLiteral("Data do Vencimento"),
                              QStringLiteral("Valor Pago"),       QStringLiteral("Data do Pagamento"),
