@@ -113,7 +113,7 @@ PensionContributionsWindow::PensionContributionsWindow(annexes::AnnexContext con
     layout->addLayout(top);
     layout->addWidget(m_sheets, 1);
     layout->addLayout(bottom);
-    resize(1180, 680);
+    resize(1240, 720);
 
     guarded([this] { m_book.load(); });
     fillAll();
@@ -134,10 +134,18 @@ QTableWidget* PensionContributionsWindow::makeGrid(ContributionSheet sheet) {
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                           QAbstractItemView::AnyKeyPressed);
-    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    if (sheet == ContributionSheet::Agreements)
-        grid->horizontalHeader()->setSectionResizeMode(static_cast<int>(columns.size()) - 1,
-                                                       QHeaderView::Stretch);
+    grid->horizontalHeader()->setHighlightSections(false);
+    if (sheet == ContributionSheet::Agreements) {
+        // The contribution's description takes what the short columns leave.
+        grid->horizontalHeader()->setStretchLastSection(true);
+        const int widths[] = {80, 110, 100, 120, 130};
+        for (int column = 0; column < 5; ++column)
+            grid->setColumnWidth(column, widths[column]);
+    } else {
+        grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+        grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
+        grid->setColumnWidth(0, 90);
+    }
     // A click on a title orders the rows by that column, ascending.
     connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, grid,
             [grid](int column) { grid->sortItems(column, Qt::AscendingOrder); });
@@ -164,7 +172,7 @@ QWidget* PensionContributionsWindow::agreementsPage() {
     place(0, 4, QStringLiteral("Data Termo"), m_termDate);
     place(0, 6, QStringLiteral("Nº Total de Parcelas"), m_instalments);
     place(1, 0, QStringLiteral("R$ Total Parcelado"), m_total);
-    place(1, 2, QStringLiteral("Tipo de Contribuição"), m_contributionType);
+    boxes->addWidget(new QLabel(QStringLiteral("Tipo de Contribuição")), 1, 2);
     place(1, 6, QStringLiteral("Data Vencimento Parcela"), m_dueDate);
     m_contributionType->setMaxLength(250);
     m_code->setMaximumWidth(110);
@@ -187,9 +195,9 @@ QWidget* PensionContributionsWindow::agreementsPage() {
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(boxes);
     layout->addWidget(new QLabel(QStringLiteral("<b>Relação de Parcelamentos Efetuados</b>"), page));
-    layout->addWidget(makeGrid(ContributionSheet::Agreements), 2);
+    layout->addWidget(makeGrid(ContributionSheet::Agreements), 1);
     layout->addWidget(new QLabel(QStringLiteral("<b>Discriminação dos Pagamentos</b>"), page));
-    layout->addWidget(makeGrid(ContributionSheet::Payments), 3);
+    layout->addWidget(makeGrid(ContributionSheet::Payments), 4);
     return page;
 }
 
