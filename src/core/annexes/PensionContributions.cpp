@@ -107,7 +107,9 @@ QVector<SheetColumn> sheetColumns(ContributionSheet sheet) {
                 {QStringLiteral("RECEBER_PAT"), QStringLiteral("Receber Patronal")},
                 {QStringLiteral("RECEBER_SERV"), QStringLiteral("Receber Servidor")}};
     case ContributionSheet::Agreements:
-        return {{QStringLiteral("ID"), QStringLiteral("Código")},
+        // The code is given once, in its box, where it is checked: changed in the grid it would
+        // leave the agreement's payments behind.
+        return {{QStringLiteral("ID"), QStringLiteral("Código"), true},
                 {QStringLiteral("TERMO"), QStringLiteral("Termo")},
                 {QStringLiteral("DATATERMO"), QStringLiteral("Data Termo")},
                 {QStringLiteral("TOTAL_PARCELAS"), QStringLiteral("Total de Parcelas")},

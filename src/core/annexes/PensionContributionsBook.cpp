@@ -89,6 +89,9 @@ void PensionContributionsBook::loadSheet(ContributionSheet which) {
 
 void PensionContributionsBook::load() {
     store::XmlDocumentStore store(m_connection);
+    // The missing documents are made together: a year never holds some of them new and the
+    // others not.
+    db::Transaction transaction(m_connection);
     for (ContributionSheet which : AllContributionSheets) {
         if (store.exists(path(which)))
             continue;
@@ -97,6 +100,7 @@ void PensionContributionsBook::load() {
         dataset::Table fresh = plan ? sheetToStored(emptyMonths(which), which) : storedLayout(which);
         store.save(fresh, path(which), true);
     }
+    transaction.commit();
     for (ContributionSheet which : AllContributionSheets)
         loadSheet(which);
 }

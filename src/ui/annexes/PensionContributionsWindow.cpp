@@ -78,7 +78,6 @@ PensionContributionsWindow::PensionContributionsWindow(annexes::AnnexContext con
       m_contributionType(new QLineEdit(this)), m_dueDate(new DateEdit(this)) {
     setObjectName(QStringLiteral("pensionContributions"));
     setModal(true);
-    setAttribute(Qt::WA_DeleteOnClose, false);
 
     m_sheets->addTab(makeGrid(ContributionSheet::FinancialPlan), QStringLiteral("Quadro A"));
     m_sheets->addTab(makeGrid(ContributionSheet::ProvidentPlan), QStringLiteral("Quadro B"));
