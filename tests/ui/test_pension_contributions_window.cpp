@@ -2,6 +2,7 @@
 #include "ScriptedInteraction.h"
 #include "annexes/AnnexCatalogue.h"
 #include "annexes/PensionContributionsWindow.h"
+#include "db/Connection.h"
 #include "shell/FormWidgets.h"
 #include "shell/SuiteSession.h"
 
@@ -32,6 +33,7 @@ private Q_SLOTS:
     void plusAndMinus();
     void cancelKeepsAgreementsButDropsTyping();
     void columnTitleOrdersTheAgreements();
+    void aRefusedWriteIsShown();
     void printsTheAnnex();
     void screenshots();
 
@@ -260,6 +262,33 @@ void TestPensionContributionsWindow::columnTitleOrdersTheAgreements() {
     // The payments shown follow the agreement chosen in the new order.
     agreements->setCurrentCell(2, 0);
     QCOMPARE(window.grid(ContributionSheet::Payments)->item(0, 0)->text(), QStringLiteral("10"));
+}
+
+void TestPensionContributionsWindow::aRefusedWriteIsShown() {
+    ui::PensionContributionsWindow window(context(), row());
+    window.change();
+    db::ConnectionParams params;
+    params.database = m_demo->folder() + QStringLiteral("/ARQ2019/VORN2019.FDB");
+    {
+        db::Connection ddl(params);
+        ddl.execute(QStringLiteral("CREATE EXCEPTION PARCELAMENTO_RECUSADO 'parcelamento recusado'"));
+        ddl.execute(QStringLiteral("GRANT USAGE ON EXCEPTION PARCELAMENTO_RECUSADO TO PUBLIC"));
+        ddl.execute(
+            QStringLiteral("CREATE TRIGGER RECUSA_PARCELAMENTO FOR XMLFORFILES BEFORE UPDATE AS BEGIN "
+                           "EXCEPTION PARCELAMENTO_RECUSADO; END"));
+    }
+    addAgreement(window, QStringLiteral("4"), {});
+    // The database's reason reaches the user, and no agreement stands without its payments.
+    QVERIFY2(m_ui.texts().join(QLatin1Char('\n')).contains(QStringLiteral("parcelamento recusado")),
+             qPrintable(m_ui.texts().join(QLatin1Char('\n'))));
+    QCOMPARE(window.grid(ContributionSheet::Agreements)->rowCount(), 0);
+    QCOMPARE(window.grid(ContributionSheet::Payments)->rowCount(), 0);
+    QCOMPARE(window.codeEdit()->text(), QStringLiteral("4"));
+    QVERIFY(window.isEditing());
+
+    db::Connection ddl(params);
+    ddl.execute(QStringLiteral("DROP TRIGGER RECUSA_PARCELAMENTO"));
+    ddl.execute(QStringLiteral("DROP EXCEPTION PARCELAMENTO_RECUSADO"));
 }
 
 void TestPensionContributionsWindow::printsTheAnnex() {
