@@ -6,6 +6,7 @@
 #include "annexes/CashAccountOptionsDialog.h"
 #include "annexes/CatalogueClick.h"
 #include "annexes/PaymentsMadeOptionsDialog.h"
+#include "annexes/PensionContributionsWindow.h"
 #include "annexes/ReportSignatures.h"
 #include "annexes/WarehouseFlowOptionsDialog.h"
 #include "shell/SuiteSession.h"
@@ -34,7 +35,6 @@ private Q_SLOTS:
     void annexPrintsAndIsMarked();
     void optionsRowsOpenTheirWindows_data();
     void optionsRowsOpenTheirWindows();
-    void optionsRowWithoutItsWindowSaysSo();
     void screenshot();
 
 private:
@@ -117,6 +117,9 @@ void TestAnnexCatalogueWindow::optionsRowsOpenTheirWindows_data() {
     QTest::newRow("ANEXO II") << QStringLiteral("ANEXO II")
                               << QString::fromLatin1(
                                      ui::WarehouseFlowOptionsDialog::staticMetaObject.className());
+    QTest::newRow("ANEXO III") << QStringLiteral("ANEXO III")
+                               << QString::fromLatin1(
+                                      ui::PensionContributionsWindow::staticMetaObject.className());
     QTest::newRow("ANEXO VI") << QStringLiteral("ANEXO VI")
                               << QString::fromLatin1(
                                      ui::CashAccountOptionsDialog::staticMetaObject.className());
@@ -154,19 +157,6 @@ void TestAnnexCatalogueWindow::optionsRowsOpenTheirWindows() {
     QVERIFY(!m_ui.texts().contains(annexes::AnnexNotAvailableMessage));
     QVERIFY(m_ui.messages().isEmpty());
     QVERIFY(!window.isMarkedDone(row));
-}
-
-void TestAnnexCatalogueWindow::optionsRowWithoutItsWindowSaysSo() {
-    const QVector<annexes::CatalogueRow>& catalogue = annexes::annexCatalogue();
-    const auto at = std::find_if(catalogue.begin(), catalogue.end(), [](const annexes::CatalogueRow& row) {
-        return row.number == QStringLiteral("ANEXO III");
-    });
-    QVERIFY(at != catalogue.end());
-    QCOMPARE(at->action, annexes::AnnexAction::OptionsWindow);
-    ui::AnnexCatalogueWindow window(*m_session, {});
-    window.monthBox()->setCurrentIndex(2);
-    window.clickRow(int(at - catalogue.begin()));
-    QCOMPARE(m_ui.texts(), QStringList{annexes::AnnexNotAvailableMessage});
 }
 
 // With TCEPI_SCREENSHOTS set to a folder, the catalogue with a month chosen and rows handled.

@@ -49,18 +49,19 @@ bool parseLink(const QString& text, annexes::AnnexSelection& selection) {
 
 int runAnnexCommand(const QStringList& arguments) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Imprime em PDF um anexo da Instrução Normativa do TCE-PI, como a janela \"Impressão "
-        "Anexos\": o PDF vai para a pasta --out e a cópia do portal para "
-        "<pasta do sistema>/PORTAL/<ano>/TCEPI_ANXnn_MM.PDF.\n\n"
-        "Anexos impressos por esta versão: I, II, IV, V, VI, VII, VIII, IX, XI, XII, XIII, XIV, XIX, XXII, "
-        "ÚNICO e METAS (só em --out).\n\n"
-        "Códigos de saída:\n"
-        "  0  anexo impresso\n"
-        "  2  uso incorreto ou configuração inválida\n"
-        "  3  interrompido: as assinaturas do anexo devem ser definidas primeiro\n"
-        "  4  falha da base de dados ou de gravação de arquivo\n"
-        "  6  anexo não impresso por esta versão do módulo (ou por este módulo)"));
+    parser.setApplicationDescription(
+        QStringLiteral("Imprime em PDF um anexo da Instrução Normativa do TCE-PI, como a janela \"Impressão "
+                       "Anexos\": o PDF vai para a pasta --out e a cópia do portal para "
+                       "<pasta do sistema>/PORTAL/<ano>/TCEPI_ANXnn_MM.PDF.\n\n"
+                       "Anexos impressos por esta versão: I, II, III, IV, V, VI, VII, VIII, IX, XI, XII, "
+                       "XIII, XIV, XIX, XXII, "
+                       "ÚNICO e METAS (só em --out).\n\n"
+                       "Códigos de saída:\n"
+                       "  0  anexo impresso\n"
+                       "  2  uso incorreto ou configuração inválida\n"
+                       "  3  interrompido: as assinaturas do anexo devem ser definidas primeiro\n"
+                       "  4  falha da base de dados ou de gravação de arquivo\n"
+                       "  6  anexo não impresso por esta versão do módulo (ou por este módulo)"));
     parser.addHelpOption();
     const QCommandLineOption ini(QStringLiteral("ini"), QStringLiteral("Arquivo VORN.INI a usar."),
                                  QStringLiteral("FILE"));

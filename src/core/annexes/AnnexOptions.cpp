@@ -1,5 +1,7 @@
 #include "AnnexOptions.h"
 
+#include "PensionContributionsAnnex.h"
+
 namespace tcepi::annexes {
 
 bool takesAnnexOptions(const CatalogueRow& row) {
@@ -18,6 +20,9 @@ AnnexResult printAnnexWithOptions(AnnexContext& context, const CatalogueRow& row
             warehouse.month = context.selection.month;
         return printWarehouseFlow(context, row, warehouse);
     }
+    // The annex's own window edits its documents; without it they print as stored.
+    if (row.signatureCode == QLatin1String("III"))
+        return printPensionContributions(context, row);
     if (row.signatureCode == QLatin1String("VI"))
         return printCashAccount(context, row, options.cash);
     if (row.signatureCode == QLatin1String("VIII"))

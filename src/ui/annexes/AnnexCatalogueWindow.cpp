@@ -4,6 +4,7 @@
 #include "CashAccountOptionsDialog.h"
 #include "LinkSearchDialog.h"
 #include "PaymentsMadeOptionsDialog.h"
+#include "PensionContributionsWindow.h"
 #include "SignatureWindow.h"
 #include "WarehouseFlowOptionsDialog.h"
 #include "annexes/AnnexCatalogue.h"
@@ -180,6 +181,8 @@ void AnnexCatalogueWindow::clickRow(int row) {
             return runOptionsWindow<BankReconciliationOptionsDialog>(rowContext, annex, this);
         if (annex.signatureCode == QStringLiteral("II"))
             return runOptionsWindow<WarehouseFlowOptionsDialog>(rowContext, annex, this);
+        if (annex.signatureCode == QStringLiteral("III"))
+            return runOptionsWindow<PensionContributionsWindow>(rowContext, annex, this);
         if (annex.signatureCode == QStringLiteral("VI"))
             return runOptionsWindow<CashAccountOptionsDialog>(rowContext, annex, this);
         if (annex.signatureCode == QStringLiteral("VIII"))
