@@ -40,8 +40,9 @@ QString agreementCodeProblem(const QString& code, const dataset::Table& agreemen
         return AgreementCodeMissingMessage;
     bool ok = false;
     const qlonglong number = significant.toLongLong(&ok);
+    // The stored column is a 32-bit integer: a longer code is no code, not one already taken.
     if (!ok || number > std::numeric_limits<qint32>::max())
-        return AgreementCodeTakenMessage;
+        return AgreementCodeMissingMessage;
     for (int row = 0; row < agreements.rowCount(); ++row) {
         const QVariant id = agreements.value(row, QStringLiteral("ID"));
         if (id.isValid() && id.toLongLong() == number)

@@ -36,8 +36,8 @@ struct AgreementEntry {
 };
 
 // Why a code cannot be a new agreement's: the message to show, or empty when it can. The code is
-// compared as a number ("05" is agreement 5); blank and zero are no code; a code beyond the
-// integer range is refused as one already taken.
+// compared as a number ("05" is agreement 5); blank, zero and a code beyond the integer range are
+// no code.
 QString agreementCodeProblem(const QString& code, const dataset::Table& agreements);
 
 // The agreement's row of its boxes: NULL where a box is empty. False when a box holds what its

@@ -295,7 +295,7 @@ void TestPensionContributions::refusedCodes_data() {
     QTest::newRow("taken") << "5" << annexes::AgreementCodeTakenMessage;
     QTest::newRow("taken, with a leading zero") << "05" << annexes::AgreementCodeTakenMessage;
     QTest::newRow("the other one") << "7" << annexes::AgreementCodeTakenMessage;
-    QTest::newRow("beyond the integer range") << "2147483648" << annexes::AgreementCodeTakenMessage;
+    QTest::newRow("beyond the integer range") << "2147483648" << annexes::AgreementCodeMissingMessage;
 }
 
 void TestPensionContributions::refusedCodes() {
