@@ -1,5 +1,6 @@
 #include "CommitmentsIssuedAnnex.h"
 
+#include "AnnexColumns.h"
 #include "db/Connection.h"
 #include "db/ResultSet.h"
 #include "reports/Masks.h"
@@ -30,8 +31,6 @@ const QString CommitmentsOfTheMonth = QStringLiteral(
     "('OR','ES','GL'))   OR (DESPES.PKEMPA IN (SELECT PKEMP FROM DESPES WHERE TPEM IN ('OR','ES','GL'))))  "
     "AND "
     "extract(month from DESPES.DATAE) = ?");
-
-const QString AmountMask = QStringLiteral("#,0.00;-#,0.00");
 
 db::Decimal cents(const QVariant& value) {
     const std::optional<db::Decimal> exact = reports::toDecimal(value);
@@ -104,16 +103,7 @@ reports::Report commitmentsIssuedReport(const dataset::Table& rows, const AnnexP
                                                  QStringLiteral("RELAÇÃO DE EMPENHOS EMITIDOS"), rows);
     const double width = report.page.contentWidthMm();
 
-    // The columns, left to right: (x, width, first caption line, second line, field, alignment).
-    struct Column {
-        double x;
-        double width;
-        QString top;
-        QString bottom;
-        QString field;
-        bool amount;
-    };
-    const QVector<Column> columns{
+    const QVector<AnnexColumn> columns{
         {0, 20, QStringLiteral("Nº do"), QStringLiteral("Empenho"), QStringLiteral("NEMPG"), false},
         {20, 18, QStringLiteral("Data do"), QStringLiteral("Empenho"), QStringLiteral("DATAE"), false},
         {38, 18, QStringLiteral("Unid. Orç."), {}, QStringLiteral("UND"), false},
@@ -127,46 +117,10 @@ reports::Report commitmentsIssuedReport(const dataset::Table& rows, const AnnexP
     };
 
     reports::Band header(10);
-    header.add(Element::box(QRectF(0, 0, width, 9.5), 0.2, QColor(225, 225, 225)));
-    for (const Column& column : columns) {
-        const QRectF top(column.x + 0.5, column.bottom.isEmpty() ? 2.5 : 0.7, column.width - 1, 4);
-        Element caption = Element::label(top, column.top).bold().size(7.5);
-        caption.align(column.amount ? reports::Align::Right : reports::Align::Left);
-        header.add(caption);
-        if (!column.bottom.isEmpty()) {
-            Element second = Element::label(QRectF(column.x + 0.5, 4.6, column.width - 1, 4), column.bottom)
-                                 .bold()
-                                 .size(7.5);
-            second.align(column.amount ? reports::Align::Right : reports::Align::Left);
-            header.add(second);
-        }
-    }
+    addColumnCaptions(header, columns, width);
     section.columnHeader = header;
-
-    reports::Band detail(4.4);
-    detail.alternateShading = QColor(243, 243, 243);
-    for (const Column& column : columns) {
-        Element value = Element::field(QRectF(column.x + 0.5, 0.4, column.width - 1, 3.8), column.field,
-                                       column.amount ? AmountMask : QString())
-                            .size(7.5);
-        if (column.amount)
-            value.right();
-        detail.add(value);
-    }
-    section.detail = detail;
-
-    reports::Band totals(8);
-    totals.add(Element::line(QPointF(0, 0.8), QPointF(width, 0.8), 0.3));
-    totals.add(Element::label(QRectF(0.5, 2, 60, 4.5), QStringLiteral("Total Geral")).bold().size(8));
-    for (const Column& column : columns) {
-        if (column.amount)
-            totals.add(
-                Element::sum(QRectF(column.x + 0.5, 2, column.width - 1, 4.5), column.field, AmountMask)
-                    .right()
-                    .bold()
-                    .size(7.5));
-    }
-    section.summary.append(totals);
+    section.detail = columnValues(columns);
+    section.summary.append(columnTotals(columns, width));
     finishAnnexReport(section, page, width);
     return report;
 }

@@ -1,5 +1,6 @@
 #include "PaymentsMadeAnnex.h"
 
+#include "AnnexColumns.h"
 #include "db/Connection.h"
 #include "db/ResultSet.h"
 #include "reports/Masks.h"
@@ -20,8 +21,6 @@ const QString PaymentsOfTheMonth = QStringLiteral(
     "SUM(RP.VALOR) AS VAPAG, SUM(RP.DESCO) AS DESCO FROM RATEIO_PAGAMENTO RP INNER JOIN DESPES DP ON "
     "DP.PKEMP = RP.PKEMP INNER JOIN DESDIS DD ON DD.FICHA = DP.FICHA INNER JOIN DESFOR DF ON DF.CODIF = "
     "DP.CODIF WHERE (DD.FICHA IS NOT NULL) AND (RP.DTLAN BETWEEN ? AND ?) ");
-
-const QString AmountMask = QStringLiteral("#,0.00;-#,0.00");
 
 db::Decimal cents(const QVariant& value) {
     const std::optional<db::Decimal> exact = reports::toDecimal(value);
@@ -104,15 +103,7 @@ reports::Report paymentsMadeReport(const dataset::Table& rows, const QString& ki
                                                  QStringLiteral("RELAÇÃO DE PAGAMENTOS REALIZADOS"), rows);
     const double width = report.page.contentWidthMm();
 
-    struct Column {
-        double x;
-        double width;
-        QString top;
-        QString bottom;
-        QString field;
-        bool amount;
-    };
-    const QVector<Column> columns{
+    const QVector<AnnexColumn> columns{
         {0, 22, QStringLiteral("Nº do"), QStringLiteral("Empenho"), QStringLiteral("NEMPG"), false},
         {22, 20, QStringLiteral("Data do"), QStringLiteral("Empenho"), QStringLiteral("DATAE"), false},
         {42, 20, QStringLiteral("Data do"), QStringLiteral("Pagamento"), QStringLiteral("DTPAG"), false},
@@ -125,46 +116,10 @@ reports::Report paymentsMadeReport(const dataset::Table& rows, const QString& ki
 
     reports::Band header(16);
     header.add(Element::label(QRectF(0, 0.5, width, 4.5), kindLabel).bold().center().size(9));
-    header.add(Element::box(QRectF(0, 6, width, 9.5), 0.2, QColor(225, 225, 225)));
-    for (const Column& column : columns) {
-        const QRectF top(column.x + 0.5, column.bottom.isEmpty() ? 8.5 : 6.7, column.width - 1, 4);
-        Element caption = Element::label(top, column.top).bold().size(7.5);
-        caption.align(column.amount ? reports::Align::Right : reports::Align::Left);
-        header.add(caption);
-        if (!column.bottom.isEmpty()) {
-            Element second = Element::label(QRectF(column.x + 0.5, 10.6, column.width - 1, 4), column.bottom)
-                                 .bold()
-                                 .size(7.5);
-            second.align(column.amount ? reports::Align::Right : reports::Align::Left);
-            header.add(second);
-        }
-    }
+    addColumnCaptions(header, columns, width, 6);
     section.columnHeader = header;
-
-    reports::Band detail(4.4);
-    detail.alternateShading = QColor(243, 243, 243);
-    for (const Column& column : columns) {
-        Element value = Element::field(QRectF(column.x + 0.5, 0.4, column.width - 1, 3.8), column.field,
-                                       column.amount ? AmountMask : QString())
-                            .size(7.5);
-        if (column.amount)
-            value.right();
-        detail.add(value);
-    }
-    section.detail = detail;
-
-    reports::Band totals(8);
-    totals.add(Element::line(QPointF(0, 0.8), QPointF(width, 0.8), 0.3));
-    totals.add(Element::label(QRectF(0.5, 2, 60, 4.5), QStringLiteral("Total Geral")).bold().size(8));
-    for (const Column& column : columns) {
-        if (column.amount)
-            totals.add(
-                Element::sum(QRectF(column.x + 0.5, 2, column.width - 1, 4.5), column.field, AmountMask)
-                    .right()
-                    .bold()
-                    .size(7.5));
-    }
-    section.summary.append(totals);
+    section.detail = columnValues(columns);
+    section.summary.append(columnTotals(columns, width));
     finishAnnexReport(section, page, width);
     return report;
 }

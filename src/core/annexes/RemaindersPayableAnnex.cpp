@@ -1,5 +1,6 @@
 #include "RemaindersPayableAnnex.h"
 
+#include "AnnexColumns.h"
 #include "db/Connection.h"
 #include "db/ResultSet.h"
 #include "reports/Masks.h"
@@ -15,8 +16,6 @@ const QString Remainders = QStringLiteral(
     "SELECT F.VINGRUPO, F.VINCODIGO, V.NEMPG, E.DATAE, F.CODLO, F.FUNCAO, F.PROJATIV, V.CATEC, V.VADEM, "
     "V.APAGAR, D.NOME FROM CALCULA_APAGAR(?) V INNER JOIN DESDIS F ON F.FICHA = V.FICHA INNER JOIN DESPES "
     "E ON E.PKEMP = V.PKEMP INNER JOIN DESFOR D ON D.CODIF = E.CODIF WHERE ");
-
-const QString AmountMask = QStringLiteral("#,0.00;-#,0.00");
 
 db::Decimal cents(const QVariant& value) {
     const std::optional<db::Decimal> exact = reports::toDecimal(value);
@@ -73,16 +72,9 @@ reports::Report remaindersPayableReport(const dataset::Table& rows, const AnnexP
                                                  QStringLiteral("RELAÇÃO DE RESTOS A PAGAR"), rows);
     const double width = report.page.contentWidthMm();
 
-    struct Column {
-        double x;
-        double width;
-        QString top;
-        QString bottom;
-        QString field;
-        bool amount;
-    };
-    const QVector<Column> columns{
-        {0, 9, QStringLiteral("Fonte de "), QStringLiteral("Recurso"), QStringLiteral("VINGRUPO"), false},
+    // "Fonte de Recurso" stands over both link columns.
+    const QVector<AnnexColumn> columns{
+        {0, 9, QStringLiteral("Fonte de "), QStringLiteral("Recurso"), QStringLiteral("VINGRUPO"), false, 18},
         {9, 9, {}, {}, QStringLiteral("VINCODIGO"), false},
         {18, 20, QStringLiteral("Nº do"), QStringLiteral("Empenho"), QStringLiteral("NEMPG"), false},
         {38, 18, QStringLiteral("Data do"), QStringLiteral("Empenho"), QStringLiteral("DATAE"), false},
@@ -96,63 +88,21 @@ reports::Report remaindersPayableReport(const dataset::Table& rows, const AnnexP
     };
 
     reports::Band header(10);
-    header.add(Element::box(QRectF(0, 0, width, 9.5), 0.2, QColor(225, 225, 225)));
-    for (const Column& column : columns) {
-        if (column.top.isEmpty())
-            continue;
-        // "Fonte de Recurso" stands over both link columns.
-        const double captionWidth = column.field == QLatin1String("VINGRUPO") ? 18 : column.width;
-        const QRectF top(column.x + 0.5, column.bottom.isEmpty() ? 2.5 : 0.7, captionWidth - 1, 4);
-        Element caption = Element::label(top, column.top).bold().size(7.5);
-        caption.align(column.amount ? reports::Align::Right : reports::Align::Left);
-        header.add(caption);
-        if (!column.bottom.isEmpty()) {
-            Element second = Element::label(QRectF(column.x + 0.5, 4.6, captionWidth - 1, 4), column.bottom)
-                                 .bold()
-                                 .size(7.5);
-            second.align(column.amount ? reports::Align::Right : reports::Align::Left);
-            header.add(second);
-        }
-    }
+    addColumnCaptions(header, columns, width);
     section.columnHeader = header;
-
-    reports::Band detail(4.4);
-    detail.alternateShading = QColor(243, 243, 243);
-    for (const Column& column : columns) {
-        Element value = Element::field(QRectF(column.x + 0.5, 0.4, column.width - 1, 3.8), column.field,
-                                       column.amount ? AmountMask : QString())
-                            .size(7.5);
-        if (column.amount)
-            value.right();
-        detail.add(value);
-    }
-    section.detail = detail;
+    section.detail = columnValues(columns);
 
     // One subtotal per link code; the key holds the group too, so that the same code under two
     // groups makes two subtotals.
-    auto amountSums = [&columns](reports::Band& band, double y) {
-        for (const Column& column : columns) {
-            if (column.amount)
-                band.add(
-                    Element::sum(QRectF(column.x + 0.5, y, column.width - 1, 4.5), column.field, AmountMask)
-                        .right()
-                        .bold()
-                        .size(7.5));
-        }
-    };
     reports::Group& link = section.addGroup(QStringLiteral("link"), QStringLiteral("VINCULO"));
     reports::Band subtotal(7);
     subtotal.add(Element::line(QPointF(120, 0.6), QPointF(176, 0.6), 0.2));
     subtotal.add(
         Element::label(QRectF(0.5, 1.5, 80, 4.5), QStringLiteral("Sub Total Geral")).bold().size(7.5));
-    amountSums(subtotal, 1.5);
+    addAmountSums(subtotal, columns, 1.5);
     link.footer = subtotal;
 
-    reports::Band totals(8);
-    totals.add(Element::line(QPointF(0, 0.8), QPointF(width, 0.8), 0.3));
-    totals.add(Element::label(QRectF(0.5, 2, 60, 4.5), QStringLiteral("Total Geral")).bold().size(8));
-    amountSums(totals, 2);
-    section.summary.append(totals);
+    section.summary.append(columnTotals(columns, width));
     finishAnnexReport(section, page, width);
     return report;
 }
