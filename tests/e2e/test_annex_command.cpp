@@ -10,7 +10,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -117,13 +116,8 @@ db::Decimal TestAnnexCommand::sum(const QString& sql, const QVariantList& parame
 }
 
 QString TestAnnexCommand::portalText(const QString& folder, const QString& number) {
-    QProcess tool;
-    tool.start(QStringLiteral("pdftotext"),
-               {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
-                QDir(folder).filePath(QStringLiteral("PORTAL/2019/TCEPI_ANX%1_03.PDF").arg(number)),
-                QStringLiteral("-")});
-    tool.waitForFinished(60000);
-    return QString::fromUtf8(tool.readAllStandardOutput());
+    return test::pdfLayoutText(
+        QDir(folder).filePath(QStringLiteral("PORTAL/2019/TCEPI_ANX%1_03.PDF").arg(number)));
 }
 
 test::CommandResult TestAnnexCommand::annex(const QStringList& options) {

@@ -1,3 +1,4 @@
+#include "PdfText.h"
 #include "SagresCommand.h"
 #include "ScriptedInteraction.h"
 #include "annexes/ReportSignatures.h"
@@ -8,7 +9,6 @@
 #include "shell/SuiteSession.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -102,13 +102,8 @@ db::Decimal TestBudgetAnnexesCommand::sum(const QString& sql) {
 }
 
 QString TestBudgetAnnexesCommand::portalText(const QString& number, const QString& month) {
-    QProcess tool;
-    tool.start(QStringLiteral("pdftotext"),
-               {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
-                QDir(m_folder).filePath(QStringLiteral("PORTAL/2019/TCEPI_ANX%1_%2.PDF").arg(number, month)),
-                QStringLiteral("-")});
-    tool.waitForFinished(60000);
-    return QString::fromUtf8(tool.readAllStandardOutput());
+    return test::pdfLayoutText(
+        QDir(m_folder).filePath(QStringLiteral("PORTAL/2019/TCEPI_ANX%1_%2.PDF").arg(number, month)));
 }
 
 test::CommandResult TestBudgetAnnexesCommand::annex(const QString& code, const QString& month) {

@@ -1,3 +1,4 @@
+#include "PdfText.h"
 #include "SagresCommand.h"
 #include "ScriptedInteraction.h"
 #include "annexes/ReportSignatures.h"
@@ -7,7 +8,6 @@
 #include "shell/SuiteSession.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -89,13 +89,7 @@ test::CommandResult TestExpenseAnnexCommand::annex(const QStringList& extra) {
 }
 
 QString TestExpenseAnnexCommand::portalText() {
-    QProcess tool;
-    tool.start(QStringLiteral("pdftotext"),
-               {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
-                QDir(m_folder).filePath(QStringLiteral("PORTAL/2019/TCEPI_ANX06_03.PDF")),
-                QStringLiteral("-")});
-    tool.waitForFinished(60000);
-    return QString::fromUtf8(tool.readAllStandardOutput());
+    return test::pdfLayoutText(QDir(m_folder).filePath(QStringLiteral("PORTAL/2019/TCEPI_ANX06_03.PDF")));
 }
 
 TestExpenseAnnexCommand::Totals TestExpenseAnnexCommand::expectedTotals(const QString& linkFilter,

@@ -1,3 +1,4 @@
+#include "PdfText.h"
 #include "SagresCommand.h"
 #include "ScriptedInteraction.h"
 #include "annexes/ReportSignatures.h"
@@ -7,7 +8,6 @@
 #include "shell/SuiteSession.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -75,13 +75,8 @@ db::Decimal TestPaymentsRemaindersCommand::sum(const QString& sql) {
 }
 
 QString TestPaymentsRemaindersCommand::portalText(const QString& number) const {
-    QProcess tool;
-    tool.start(QStringLiteral("pdftotext"),
-               {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
-                QDir(m_folder).filePath(QStringLiteral("PORTAL/2019/TCEPI_ANX%1_03.PDF").arg(number)),
-                QStringLiteral("-")});
-    tool.waitForFinished(60000);
-    return QString::fromUtf8(tool.readAllStandardOutput());
+    return test::pdfLayoutText(
+        QDir(m_folder).filePath(QStringLiteral("PORTAL/2019/TCEPI_ANX%1_03.PDF").arg(number)));
 }
 
 QStringList TestPaymentsRemaindersCommand::grandTotals(const QString& text) {

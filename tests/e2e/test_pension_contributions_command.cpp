@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -99,12 +98,7 @@ test::CommandResult TestPensionContributionsCommand::annex(const QString& folder
 }
 
 QString TestPensionContributionsCommand::layoutText(const QString& pdf) {
-    QProcess tool;
-    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"),
-                                             QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-    if (!tool.waitForFinished(60000))
-        return {};
-    return QString::fromUtf8(tool.readAllStandardOutput());
+    return test::pdfLayoutText(pdf);
 }
 
 void TestPensionContributionsCommand::keep(const QString& pdf, const QString& name) {
