@@ -1,3 +1,4 @@
+#include "AmountQueries.h"
 #include "PdfText.h"
 #include "SagresCommand.h"
 #include "ScriptedInteraction.h"
@@ -108,11 +109,7 @@ void TestAnnexCommand::initTestCase() {
 }
 
 db::Decimal TestAnnexCommand::sum(const QString& sql, const QVariantList& parameters) {
-    db::ConnectionParams params;
-    params.database = m_folder + QStringLiteral("/ARQ2019/VORN2019.FDB");
-    db::Connection connection(params);
-    db::ResultSet rows = connection.query(sql, parameters);
-    return rows.next() ? reports::toDecimal(rows.value(0)).value_or(db::Decimal()) : db::Decimal();
+    return test::demoAmount(m_folder, sql, parameters);
 }
 
 QString TestAnnexCommand::portalText(const QString& folder, const QString& number) {

@@ -1,3 +1,4 @@
+#include "AmountQueries.h"
 #include "PdfText.h"
 #include "SagresCommand.h"
 #include "ScriptedInteraction.h"
@@ -94,11 +95,7 @@ void TestBudgetAnnexesCommand::initTestCase() {
 }
 
 db::Decimal TestBudgetAnnexesCommand::sum(const QString& sql) {
-    db::ConnectionParams params;
-    params.database = m_folder + QStringLiteral("/ARQ2019/VORN2019.FDB");
-    db::Connection connection(params);
-    db::ResultSet rows = connection.query(sql);
-    return rows.next() ? reports::toDecimal(rows.value(0)).value_or(db::Decimal(0, 2)) : db::Decimal(0, 2);
+    return test::demoAmount(m_folder, sql);
 }
 
 QString TestBudgetAnnexesCommand::portalText(const QString& number, const QString& month) {

@@ -1,3 +1,4 @@
+#include "AmountQueries.h"
 #include "PdfText.h"
 #include "SagresCommand.h"
 #include "ScriptedInteraction.h"
@@ -67,11 +68,7 @@ void TestPaymentsRemaindersCommand::initTestCase() {
 }
 
 db::Decimal TestPaymentsRemaindersCommand::sum(const QString& sql) {
-    db::ConnectionParams params;
-    params.database = m_folder + QStringLiteral("/ARQ2019/VORN2019.FDB");
-    db::Connection connection(params);
-    db::ResultSet rows = connection.query(sql);
-    return rows.next() ? reports::toDecimal(rows.value(0)).value_or(db::Decimal()) : db::Decimal();
+    return test::demoAmount(m_folder, sql);
 }
 
 QString TestPaymentsRemaindersCommand::portalText(const QString& number) const {

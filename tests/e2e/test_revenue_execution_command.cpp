@@ -1,3 +1,4 @@
+#include "AmountQueries.h"
 #include "SagresCommand.h"
 #include "ScriptedInteraction.h"
 #include "annexes/ReportSignatures.h"
@@ -66,11 +67,7 @@ void TestRevenueExecutionCommand::initTestCase() {
 }
 
 db::Decimal TestRevenueExecutionCommand::sum(const QString& sql) {
-    db::ConnectionParams params;
-    params.database = m_folder + QStringLiteral("/ARQ2019/VORN2019.FDB");
-    db::Connection connection(params);
-    db::ResultSet rows = connection.query(sql);
-    return rows.next() ? reports::toDecimal(rows.value(0)).value_or(db::Decimal(0, 2)) : db::Decimal(0, 2);
+    return test::demoAmount(m_folder, sql);
 }
 
 QString TestRevenueExecutionCommand::pdfTool(const QString& tool, const QString& path) {

@@ -1,3 +1,4 @@
+#include "AmountQueries.h"
 #include "DemoSession.h"
 #include "PdfText.h"
 #include "ScriptedInteraction.h"
@@ -109,8 +110,7 @@ AnnexSelection TestAdditionalCreditsAnnex::selection(int month, const QString& e
 }
 
 db::Decimal TestAdditionalCreditsAnnex::scalar(const QString& sql) {
-    db::ResultSet rows = m_session->yearDatabase().query(sql);
-    return rows.next() ? reports::toDecimal(rows.value(0)).value_or(db::Decimal()) : db::Decimal();
+    return test::queryAmount(m_session->yearDatabase(), sql);
 }
 
 void TestAdditionalCreditsAnnex::decreeLines_data() {

@@ -1,3 +1,4 @@
+#include "AmountQueries.h"
 #include "DemoSession.h"
 #include "PdfText.h"
 #include "ScriptedInteraction.h"
@@ -83,8 +84,7 @@ AnnexSelection TestAgreementsAnnex::selection(int month, const QString& entity) 
 }
 
 db::Decimal TestAgreementsAnnex::scalar(const QString& sql) {
-    db::ResultSet rows = m_session->yearDatabase().query(sql);
-    return rows.next() ? reports::toDecimal(rows.value(0)).value_or(db::Decimal(0, 2)) : db::Decimal(0, 2);
+    return test::queryAmount(m_session->yearDatabase(), sql);
 }
 
 void TestAgreementsAnnex::agreements_data() {

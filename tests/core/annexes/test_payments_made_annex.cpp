@@ -1,3 +1,4 @@
+#include "AmountQueries.h"
 #include "DemoSession.h"
 #include "PdfText.h"
 #include "ScriptedInteraction.h"
@@ -118,17 +119,11 @@ AnnexSelection TestPaymentsMadeAnnex::march() const {
 }
 
 db::Decimal TestPaymentsMadeAnnex::scalar(const QString& sql, const QVariantList& parameters) {
-    db::ResultSet rows = m_session->yearDatabase().query(sql, parameters);
-    if (!rows.next())
-        return {};
-    return reports::toDecimal(rows.value(0)).value_or(db::Decimal());
+    return test::queryAmount(m_session->yearDatabase(), sql, parameters);
 }
 
 db::Decimal TestPaymentsMadeAnnex::sum(const dataset::Table& rows, const QString& field) {
-    db::Decimal total;
-    for (int row = 0; row < rows.rowCount(); ++row)
-        total += reports::toDecimal(rows.value(row, field)).value_or(db::Decimal());
-    return total;
+    return test::columnTotal(rows, field);
 }
 
 int TestPaymentsMadeAnnex::rowOf(const dataset::Table& rows, const QString& document) {

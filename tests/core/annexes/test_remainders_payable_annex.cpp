@@ -1,3 +1,4 @@
+#include "AmountQueries.h"
 #include "DemoSession.h"
 #include "PdfText.h"
 #include "ScriptedInteraction.h"
@@ -99,17 +100,11 @@ AnnexSelection TestRemaindersPayableAnnex::march() const {
 }
 
 db::Decimal TestRemaindersPayableAnnex::scalar(const QString& sql, const QVariantList& parameters) {
-    db::ResultSet rows = m_session->yearDatabase().query(sql, parameters);
-    if (!rows.next())
-        return {};
-    return reports::toDecimal(rows.value(0)).value_or(db::Decimal());
+    return test::queryAmount(m_session->yearDatabase(), sql, parameters);
 }
 
 db::Decimal TestRemaindersPayableAnnex::sum(const dataset::Table& rows, const QString& field) {
-    db::Decimal total;
-    for (int row = 0; row < rows.rowCount(); ++row)
-        total += reports::toDecimal(rows.value(row, field)).value_or(db::Decimal());
-    return total;
+    return test::columnTotal(rows, field);
 }
 
 int TestRemaindersPayableAnnex::rowOf(const dataset::Table& rows, const QString& commitment) {

@@ -1,3 +1,4 @@
+#include "AmountQueries.h"
 #include "DemoSession.h"
 #include "ScriptedInteraction.h"
 #include "annexes/BankReconciliationAnnex.h"
@@ -72,10 +73,7 @@ AnnexSelection TestTreasuryAnnexes::month(int number) const {
 }
 
 db::Decimal TestTreasuryAnnexes::scalar(const QString& sql, const QVariantList& parameters) {
-    db::ResultSet rows = m_session->yearDatabase().query(sql, parameters);
-    if (!rows.next())
-        return {};
-    return reports::toDecimal(rows.value(0)).value_or(db::Decimal());
+    return test::queryAmount(m_session->yearDatabase(), sql, parameters);
 }
 
 db::Decimal TestTreasuryAnnexes::decimal(const dataset::Table& rows, int row, const char* field) {
