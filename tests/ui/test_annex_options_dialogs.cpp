@@ -1,3 +1,4 @@
+#include "AnnexTesting.h"
 #include "DemoSession.h"
 #include "PdfText.h"
 #include "ScriptedInteraction.h"
@@ -16,7 +17,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -114,11 +114,7 @@ void TestAnnexOptionsDialogs::init() {
 }
 
 annexes::AnnexContext TestAnnexOptionsDialogs::context(const QString& entity) {
-    annexes::AnnexSelection selection;
-    selection.year = 2019;
-    selection.month = 3;
-    selection.entityCode = entity;
-    return annexes::AnnexContext{*m_session, selection, shell::PublishingRight{}};
+    return annexes::AnnexContext{*m_session, test::demoSelection(3, entity), shell::PublishingRight{}};
 }
 
 void TestAnnexOptionsDialogs::show(QWidget& widget) {
@@ -127,14 +123,7 @@ void TestAnnexOptionsDialogs::show(QWidget& widget) {
 }
 
 QImage TestAnnexOptionsDialogs::onScreen(QWidget& dialog) {
-    QImage screen(1280, 800, QImage::Format_RGB32);
-    screen.fill(QColor(0x3a, 0x4a, 0x5a));
-    const QPixmap picture = dialog.grab();
-    QPainter painter(&screen);
-    const QPoint at((screen.width() - picture.width()) / 2, (screen.height() - picture.height()) / 2);
-    painter.fillRect(QRect(at + QPoint(4, 4), picture.size()), QColor(0, 0, 0, 90));
-    painter.drawPixmap(at, picture);
-    return screen;
+    return test::onScreen(dialog.grab());
 }
 
 // ANEXO I

@@ -1,3 +1,4 @@
+#include "AnnexTesting.h"
 #include "DemoSession.h"
 #include "PdfText.h"
 #include "ScriptedInteraction.h"
@@ -11,7 +12,6 @@
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 
@@ -67,11 +67,7 @@ void TestPaymentsOptionsDialog::init() {
 }
 
 annexes::AnnexContext TestPaymentsOptionsDialog::context(const QString& entity) {
-    annexes::AnnexSelection selection;
-    selection.year = 2019;
-    selection.month = 3;
-    selection.entityCode = entity;
-    return annexes::AnnexContext{*m_session, selection, shell::PublishingRight{}};
+    return annexes::AnnexContext{*m_session, test::demoSelection(3, entity), shell::PublishingRight{}};
 }
 
 void TestPaymentsOptionsDialog::show(QWidget& widget) {
@@ -80,14 +76,7 @@ void TestPaymentsOptionsDialog::show(QWidget& widget) {
 }
 
 QImage TestPaymentsOptionsDialog::onScreen(QWidget& dialog) {
-    QImage screen(1280, 800, QImage::Format_RGB32);
-    screen.fill(QColor(0x3a, 0x4a, 0x5a));
-    const QPixmap picture = dialog.grab();
-    QPainter painter(&screen);
-    const QPoint at((screen.width() - picture.width()) / 2, (screen.height() - picture.height()) / 2);
-    painter.fillRect(QRect(at + QPoint(4, 4), picture.size()), QColor(0, 0, 0, 90));
-    painter.drawPixmap(at, picture);
-    return screen;
+    return test::onScreen(dialog.grab());
 }
 
 void TestPaymentsOptionsDialog::drawsItsOptions_data() {

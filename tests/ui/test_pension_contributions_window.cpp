@@ -1,3 +1,4 @@
+#include "AnnexTesting.h"
 #include "DemoSession.h"
 #include "ScriptedInteraction.h"
 #include "annexes/AnnexCatalogue.h"
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -62,22 +62,11 @@ void TestPensionContributionsWindow::init() {
 }
 
 annexes::AnnexContext TestPensionContributionsWindow::context() {
-    annexes::AnnexSelection selection;
-    selection.year = 2019;
-    selection.month = 3;
-    selection.entityCode = QStringLiteral("00");
-    return annexes::AnnexContext{*m_session, selection, shell::PublishingRight{}};
+    return annexes::AnnexContext{*m_session, test::demoSelection(3), shell::PublishingRight{}};
 }
 
 QImage TestPensionContributionsWindow::onScreen(QWidget& window) {
-    QImage screen(1280, 800, QImage::Format_RGB32);
-    screen.fill(QColor(0x3a, 0x4a, 0x5a));
-    const QPixmap picture = window.grab();
-    QPainter painter(&screen);
-    const QPoint at((screen.width() - picture.width()) / 2, (screen.height() - picture.height()) / 2);
-    painter.fillRect(QRect(at + QPoint(4, 4), picture.size()), QColor(0, 0, 0, 90));
-    painter.drawPixmap(at, picture);
-    return screen;
+    return test::onScreen(window.grab());
 }
 
 // What the grid's editor hands over when the user types a cell and leaves it.

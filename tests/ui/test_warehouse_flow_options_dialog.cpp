@@ -1,3 +1,4 @@
+#include "AnnexTesting.h"
 #include "DemoSession.h"
 #include "ScriptedInteraction.h"
 #include "annexes/AnnexCatalogue.h"
@@ -13,7 +14,6 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -96,11 +96,7 @@ void TestWarehouseFlowOptionsDialog::init() {
 }
 
 annexes::AnnexContext TestWarehouseFlowOptionsDialog::context(const QString& entity) {
-    annexes::AnnexSelection selection;
-    selection.year = 2019;
-    selection.month = 3;
-    selection.entityCode = entity;
-    return annexes::AnnexContext{*m_session, selection, shell::PublishingRight{}};
+    return annexes::AnnexContext{*m_session, test::demoSelection(3, entity), shell::PublishingRight{}};
 }
 
 void TestWarehouseFlowOptionsDialog::show(QWidget& widget) {
@@ -109,14 +105,7 @@ void TestWarehouseFlowOptionsDialog::show(QWidget& widget) {
 }
 
 QImage TestWarehouseFlowOptionsDialog::onScreen(QWidget& dialog) {
-    QImage screen(1280, 800, QImage::Format_RGB32);
-    screen.fill(QColor(0x3a, 0x4a, 0x5a));
-    const QPixmap picture = dialog.grab();
-    QPainter painter(&screen);
-    const QPoint at((screen.width() - picture.width()) / 2, (screen.height() - picture.height()) / 2);
-    painter.fillRect(QRect(at + QPoint(4, 4), picture.size()), QColor(0, 0, 0, 90));
-    painter.drawPixmap(at, picture);
-    return screen;
+    return test::onScreen(dialog.grab());
 }
 
 void TestWarehouseFlowOptionsDialog::drawsTheOptions_data() {

@@ -1,4 +1,5 @@
 #include "AmountQueries.h"
+#include "AnnexTesting.h"
 #include "DemoSession.h"
 #include "PdfText.h"
 #include "ScriptedInteraction.h"
@@ -102,11 +103,7 @@ void TestAdditionalCreditsAnnex::init() {
 }
 
 AnnexSelection TestAdditionalCreditsAnnex::selection(int month, const QString& entity) {
-    AnnexSelection selection;
-    selection.year = 2019;
-    selection.month = month;
-    selection.entityCode = entity;
-    return selection;
+    return test::demoSelection(month, entity);
 }
 
 db::Decimal TestAdditionalCreditsAnnex::scalar(const QString& sql) {

@@ -1,4 +1,5 @@
 #include "AmountQueries.h"
+#include "AnnexTesting.h"
 #include "DemoSession.h"
 #include "PdfText.h"
 #include "ScriptedInteraction.h"
@@ -76,11 +77,7 @@ void TestAgreementsAnnex::init() {
 }
 
 AnnexSelection TestAgreementsAnnex::selection(int month, const QString& entity) {
-    AnnexSelection selection;
-    selection.year = 2019;
-    selection.month = month;
-    selection.entityCode = entity;
-    return selection;
+    return test::demoSelection(month, entity);
 }
 
 db::Decimal TestAgreementsAnnex::scalar(const QString& sql) {

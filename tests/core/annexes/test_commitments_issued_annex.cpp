@@ -1,4 +1,5 @@
 #include "AmountQueries.h"
+#include "AnnexTesting.h"
 #include "DemoSession.h"
 #include "PdfText.h"
 #include "ScriptedInteraction.h"
@@ -78,10 +79,7 @@ void TestCommitmentsIssuedAnnex::init() {
 }
 
 AnnexSelection TestCommitmentsIssuedAnnex::march() const {
-    AnnexSelection selection;
-    selection.year = 2019;
-    selection.month = 3;
-    return selection;
+    return test::demoSelection(3);
 }
 
 db::Decimal TestCommitmentsIssuedAnnex::scalar(const QString& sql, const QVariantList& parameters) {

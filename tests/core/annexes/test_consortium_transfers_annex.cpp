@@ -1,3 +1,4 @@
+#include "AnnexTesting.h"
 #include "DemoSession.h"
 #include "PdfText.h"
 #include "ScriptedInteraction.h"
@@ -78,11 +79,7 @@ void TestConsortiumTransfersAnnex::init() {
 }
 
 AnnexSelection TestConsortiumTransfersAnnex::selection(int month, const QString& entity) {
-    AnnexSelection selection;
-    selection.year = 2019;
-    selection.month = month;
-    selection.entityCode = entity;
-    return selection;
+    return test::demoSelection(month, entity);
 }
 
 void TestConsortiumTransfersAnnex::members_data() {

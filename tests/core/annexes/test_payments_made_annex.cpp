@@ -1,4 +1,5 @@
 #include "AmountQueries.h"
+#include "AnnexTesting.h"
 #include "DemoSession.h"
 #include "PdfText.h"
 #include "ScriptedInteraction.h"
@@ -112,10 +113,7 @@ void TestPaymentsMadeAnnex::init() {
 }
 
 AnnexSelection TestPaymentsMadeAnnex::march() const {
-    AnnexSelection selection;
-    selection.year = 2019;
-    selection.month = 3;
-    return selection;
+    return test::demoSelection(3);
 }
 
 db::Decimal TestPaymentsMadeAnnex::scalar(const QString& sql, const QVariantList& parameters) {

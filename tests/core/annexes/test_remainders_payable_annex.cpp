@@ -1,4 +1,5 @@
 #include "AmountQueries.h"
+#include "AnnexTesting.h"
 #include "DemoSession.h"
 #include "PdfText.h"
 #include "ScriptedInteraction.h"
@@ -93,10 +94,7 @@ void TestRemaindersPayableAnnex::init() {
 }
 
 AnnexSelection TestRemaindersPayableAnnex::march() const {
-    AnnexSelection selection;
-    selection.year = 2019;
-    selection.month = 3;
-    return selection;
+    return test::demoSelection(3);
 }
 
 db::Decimal TestRemaindersPayableAnnex::scalar(const QString& sql, const QVariantList& parameters) {

@@ -1,0 +1,26 @@
+#include "AnnexTesting.h"
+
+#include <QColor>
+#include <QPainter>
+
+namespace tcepi::test {
+
+annexes::AnnexSelection demoSelection(int month, const QString& entityCode) {
+    annexes::AnnexSelection selection;
+    selection.year = 2019;
+    selection.month = month;
+    selection.entityCode = entityCode;
+    return selection;
+}
+
+QImage onScreen(const QPixmap& window) {
+    QImage screen(1280, 800, QImage::Format_RGB32);
+    screen.fill(QColor(0x3a, 0x4a, 0x5a));
+    QPainter painter(&screen);
+    const QPoint at((screen.width() - window.width()) / 2, (screen.height() - window.height()) / 2);
+    painter.fillRect(QRect(at + QPoint(4, 4), window.size()), QColor(0, 0, 0, 90));
+    painter.drawPixmap(at, window);
+    return screen;
+}
+
+} // namespace tcepi::test

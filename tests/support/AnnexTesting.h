@@ -1,0 +1,18 @@
+#pragma once
+
+#include "annexes/AnnexSelection.h"
+
+#include <QImage>
+#include <QPixmap>
+#include <QString>
+
+namespace tcepi::test {
+
+// The annex catalogue's choice on the demo's year (2019): a month and an entity ("00" for every
+// entity), no link.
+annexes::AnnexSelection demoSelection(int month, const QString& entityCode = QStringLiteral("00"));
+
+// A window's picture as the README shows it: in the middle of a 1280x800 desktop, with a shadow.
+QImage onScreen(const QPixmap& window);
+
+} // namespace tcepi::test
