@@ -1,5 +1,7 @@
 #include "AnnexTesting.h"
 
+#include "annexes/ReportSignatures.h"
+
 #include <QColor>
 #include <QPainter>
 
@@ -11,6 +13,15 @@ annexes::AnnexSelection demoSelection(int month, const QString& entityCode) {
     selection.month = month;
     selection.entityCode = entityCode;
     return selection;
+}
+
+void storeMayorSignature(shell::SuiteSession& session, const QString& annex) {
+    annexes::ReportSignature signature;
+    signature.entity = QStringLiteral("0");
+    signature.annex = annex;
+    signature.blocks[annexes::LeftBlock] = {true, QStringLiteral("JOSÉ DA SILVA"), QStringLiteral("PREFEITO"),
+                                            QStringLiteral("529.982.247-25"), 1};
+    annexes::confirmSignature(session, signature);
 }
 
 QImage onScreen(const QPixmap& window) {

@@ -6,7 +6,6 @@
 #include "annexes/AnnexCatalogue.h"
 #include "annexes/BankReconciliationOptionsDialog.h"
 #include "annexes/CashAccountOptionsDialog.h"
-#include "annexes/ReportSignatures.h"
 #include "db/Connection.h"
 #include "db/Transaction.h"
 #include "shell/SuiteSession.h"
@@ -100,12 +99,7 @@ void TestAnnexOptionsDialogs::initTestCase() {
     transaction.commit();
 
     // The entity's signature row, which every annex prints when it has none of its own.
-    annexes::ReportSignature signature;
-    signature.entity = QStringLiteral("0");
-    signature.annex = QString();
-    signature.blocks[annexes::LeftBlock] = {true, QStringLiteral("JOSÉ DA SILVA"), QStringLiteral("PREFEITO"),
-                                            QStringLiteral("529.982.247-25"), 1};
-    annexes::confirmSignature(*m_session, signature);
+    test::storeMayorSignature(*m_session);
 }
 
 void TestAnnexOptionsDialogs::init() {

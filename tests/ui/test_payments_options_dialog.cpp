@@ -4,7 +4,6 @@
 #include "ScriptedInteraction.h"
 #include "annexes/AnnexCatalogue.h"
 #include "annexes/PaymentsMadeOptionsDialog.h"
-#include "annexes/ReportSignatures.h"
 #include "db/Connection.h"
 #include "db/Transaction.h"
 #include "shell/SuiteSession.h"
@@ -54,12 +53,7 @@ void TestPaymentsOptionsDialog::initTestCase() {
         "DATE '2019-03-22', 1.00 FROM DESPES D WHERE EXTRACT(MONTH FROM D.DATAE) = 3 ORDER BY D.NEMPG"));
     transaction.commit();
 
-    annexes::ReportSignature signature;
-    signature.entity = QStringLiteral("0");
-    signature.annex = QString();
-    signature.blocks[annexes::LeftBlock] = {true, QStringLiteral("JOSÉ DA SILVA"), QStringLiteral("PREFEITO"),
-                                            QStringLiteral("529.982.247-25"), 1};
-    annexes::confirmSignature(*m_session, signature);
+    test::storeMayorSignature(*m_session);
 }
 
 void TestPaymentsOptionsDialog::init() {

@@ -3,7 +3,6 @@
 #include "ScriptedInteraction.h"
 #include "annexes/AnnexCatalogue.h"
 #include "annexes/DestinationSearchDialog.h"
-#include "annexes/ReportSignatures.h"
 #include "annexes/WarehouseFlowOptionsDialog.h"
 #include "db/Connection.h"
 #include "db/Transaction.h"
@@ -83,12 +82,7 @@ void TestWarehouseFlowOptionsDialog::initTestCase() {
         connection.execute(statement);
     transaction.commit();
 
-    annexes::ReportSignature signature;
-    signature.entity = QStringLiteral("0");
-    signature.annex = QStringLiteral("II");
-    signature.blocks[annexes::LeftBlock] = {true, QStringLiteral("JOSÉ DA SILVA"), QStringLiteral("PREFEITO"),
-                                            QStringLiteral("529.982.247-25"), 1};
-    annexes::confirmSignature(*m_session, signature);
+    test::storeMayorSignature(*m_session, QStringLiteral("II"));
 }
 
 void TestWarehouseFlowOptionsDialog::init() {

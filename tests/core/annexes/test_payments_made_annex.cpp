@@ -6,7 +6,6 @@
 #include "annexes/AnnexCatalogue.h"
 #include "annexes/AnnexOptions.h"
 #include "annexes/PaymentsMadeAnnex.h"
-#include "annexes/ReportSignatures.h"
 #include "db/Connection.h"
 #include "db/Transaction.h"
 #include "reports/Masks.h"
@@ -100,12 +99,7 @@ void TestPaymentsMadeAnnex::initTestCase() {
     transaction.commit();
 
     // The entity's signature row, so that the annex prints without asking.
-    annexes::ReportSignature signature;
-    signature.entity = QStringLiteral("0");
-    signature.annex = QString();
-    signature.blocks[annexes::LeftBlock] = {true, QStringLiteral("JOSÉ DA SILVA"), QStringLiteral("PREFEITO"),
-                                            QStringLiteral("529.982.247-25"), 1};
-    annexes::confirmSignature(*m_session, signature);
+    test::storeMayorSignature(*m_session);
 }
 
 void TestPaymentsMadeAnnex::init() {

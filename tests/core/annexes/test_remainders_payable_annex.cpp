@@ -5,7 +5,6 @@
 #include "ScriptedInteraction.h"
 #include "annexes/AnnexCatalogue.h"
 #include "annexes/RemaindersPayableAnnex.h"
-#include "annexes/ReportSignatures.h"
 #include "db/Connection.h"
 #include "db/Transaction.h"
 #include "reports/Masks.h"
@@ -81,12 +80,7 @@ void TestRemaindersPayableAnnex::initTestCase() {
                        {QStringLiteral("9202"), 90002, QStringLiteral("67.89"), QVariant(), QVariant()});
     transaction.commit();
 
-    annexes::ReportSignature signature;
-    signature.entity = QStringLiteral("0");
-    signature.annex = QString();
-    signature.blocks[annexes::LeftBlock] = {true, QStringLiteral("JOSÉ DA SILVA"), QStringLiteral("PREFEITO"),
-                                            QStringLiteral("529.982.247-25"), 1};
-    annexes::confirmSignature(*m_session, signature);
+    test::storeMayorSignature(*m_session);
 }
 
 void TestRemaindersPayableAnnex::init() {
