@@ -11,7 +11,6 @@ namespace tcepi::annexes {
 
 namespace {
 
-const QString AmountMask = QStringLiteral("#,0.00;-#,0.00");
 const QString HeaderAmountMask = QStringLiteral("##,##0.00");
 
 const QString BudgetedRevenue = QStringLiteral("SELECT SUM(RECDIS.TOTOR) AS TOTOR FROM RECDIS WHERE 1 = 1");
@@ -280,7 +279,7 @@ reports::Report additionalCreditsReport(const AdditionalCredits& credits, const 
         if (column.field.isEmpty())
             continue;
         Element value = Element::field(QRectF(column.x + 0.5, 0.4, column.width - 1, 3.8), column.field,
-                                       column.amount ? AmountMask : QString())
+                                       column.amount ? reports::MoneyMask : QString())
                             .size(7.5);
         value.align(column.amount ? reports::Align::Right : reports::Align::Center);
         detail.add(value);
@@ -292,11 +291,11 @@ reports::Report additionalCreditsReport(const AdditionalCredits& credits, const 
     totals.add(Element::label(QRectF(0.5, 2, 60, 4.5), QStringLiteral("TOTAIS")).bold().size(8));
     for (const Column& column : columns) {
         if (column.amount)
-            totals.add(
-                Element::sum(QRectF(column.x + 0.5, 2, column.width - 1, 4.5), column.field, AmountMask)
-                    .right()
-                    .bold()
-                    .size(7.5));
+            totals.add(Element::sum(QRectF(column.x + 0.5, 2, column.width - 1, 4.5), column.field,
+                                    reports::MoneyMask)
+                           .right()
+                           .bold()
+                           .size(7.5));
     }
     totals.add(Element::label(QRectF(0.5, 8.5, width - 1, 4.5), supplementedText(law)).bold().size(8));
     section.summary.append(totals);

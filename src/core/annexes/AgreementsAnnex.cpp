@@ -9,8 +9,6 @@ namespace tcepi::annexes {
 
 namespace {
 
-const QString AmountMask = QStringLiteral("#,0.00;-#,0.00");
-
 // As the agreements stood at the month's end: signed by then, not cancelled by then, and what
 // was received on them up to then (a later receipt would not be in a report of this month).
 const QString AgreementsOfTheMonth = QStringLiteral(
@@ -24,11 +22,6 @@ const QString AgreementsOfTheMonth = QStringLiteral(
     "C.VINGRUPO, C.VINCODIGO "
     "FROM CADCONV C LEFT JOIN DESFOR F ON F.CODIF = C.CODIF_CONC "
     "WHERE (NOT C.CONVENIO IS NULL) AND ((C.DATA_ANU > ?) OR (C.DATA_ANU IS NULL)) AND C.DATA <= ?");
-
-db::Decimal cents(const QVariant& value) {
-    const std::optional<db::Decimal> exact = reports::toDecimal(value);
-    return exact ? exact->rounded(2) : db::Decimal(0, 2);
-}
 
 dataset::Table emptyRows() {
     return dataset::Table({dataset::Field::string(QStringLiteral("CONVENIO"), 20),
@@ -61,7 +54,7 @@ dataset::Table agreementsRows(db::Connection& connection, const AnnexSelection& 
         for (int column = 0; column < 6; ++column)
             values << agreements.value(column);
         for (int column = 6; column < 10; ++column)
-            values << QVariant::fromValue(cents(agreements.value(column)));
+            values << QVariant::fromValue(reports::toCents(agreements.value(column)));
         values << agreements.value(10) << agreements.value(11);
         rows.appendOriginalRow(values);
     }
@@ -126,7 +119,7 @@ reports::Report agreementsReport(const dataset::Table& rows, const AnnexPage& pa
                    .size(7.5)
                    .wrap());
     const auto amount = [&detail](double x, double w, const QString& field) {
-        detail.add(Element::field(QRectF(x, 0.4, w - 1, 4), field, AmountMask).size(7.5).right());
+        detail.add(Element::field(QRectF(x, 0.4, w - 1, 4), field, reports::MoneyMask).size(7.5).right());
     };
     amount(value, amountWidth, QStringLiteral("VALOR"));
     amount(counterpart, amountWidth, QStringLiteral("VALORCONTRAPARTIDA"));
@@ -137,7 +130,8 @@ reports::Report agreementsReport(const dataset::Table& rows, const AnnexPage& pa
     totals.add(Element::line(QPointF(0, 0.8), QPointF(width, 0.8), 0.3));
     totals.add(Element::label(QRectF(1, 2, 60, 4.5), QStringLiteral("Total Geral")).bold().size(8));
     const auto total = [&totals](double x, double w, const QString& field) {
-        totals.add(Element::sum(QRectF(x, 2, w - 1, 4.5), field, AmountMask).right().bold().size(7.5));
+        totals.add(
+            Element::sum(QRectF(x, 2, w - 1, 4.5), field, reports::MoneyMask).right().bold().size(7.5));
     };
     total(value, amountWidth, QStringLiteral("VALOR"));
     total(counterpart, amountWidth, QStringLiteral("VALORCONTRAPARTIDA"));

@@ -1,12 +1,13 @@
 #include "AnnexColumns.h"
 
+#include "reports/Masks.h"
+
 namespace tcepi::annexes {
 
 namespace {
 
 using reports::Element;
 
-const QString AmountMask = QStringLiteral("#,0.00;-#,0.00");
 constexpr double TextSize = 7.5;
 
 reports::Align alignmentOf(const AnnexColumn& column) {
@@ -41,7 +42,7 @@ reports::Band columnValues(const QVector<AnnexColumn>& columns) {
     detail.alternateShading = QColor(243, 243, 243);
     for (const AnnexColumn& column : columns) {
         Element value = Element::field(QRectF(column.x + 0.5, 0.4, column.width - 1, 3.8), column.field,
-                                       column.amount ? AmountMask : QString())
+                                       column.amount ? reports::MoneyMask : QString())
                             .size(TextSize);
         if (column.amount)
             value.right();
@@ -53,7 +54,8 @@ reports::Band columnValues(const QVector<AnnexColumn>& columns) {
 void addAmountSums(reports::Band& band, const QVector<AnnexColumn>& columns, double y) {
     for (const AnnexColumn& column : columns) {
         if (column.amount)
-            band.add(Element::sum(QRectF(column.x + 0.5, y, column.width - 1, 4.5), column.field, AmountMask)
+            band.add(Element::sum(QRectF(column.x + 0.5, y, column.width - 1, 4.5), column.field,
+                                  reports::MoneyMask)
                          .right()
                          .bold()
                          .size(TextSize));

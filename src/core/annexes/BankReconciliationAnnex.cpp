@@ -12,8 +12,6 @@ namespace tcepi::annexes {
 
 namespace {
 
-const QString AmountMask = QStringLiteral("#,0.00;-#,0.00");
-
 // The month's reconciliation; the suite's procedure takes the date as a parameter, never as text.
 const QString Reconciliation = QStringLiteral(
     "SELECT BC.BANCO, BC.NOME, CC.CONTA, CC.GRUPO, CC.DATA, CC.CHEQUE, CC.DEBIT, CC.CREDIT, CC.NOME, "
@@ -175,10 +173,11 @@ reports::Report bankReconciliationReport(const dataset::Table& rows, const Annex
                           .bold()
                           .right()
                           .size(8.5));
-    accountHeader.add(Element::field(QRectF(valueX, 4, 33.5, 5), QStringLiteral("SALDOINICIAL"), AmountMask)
-                          .right()
-                          .bold()
-                          .size(8.5));
+    accountHeader.add(
+        Element::field(QRectF(valueX, 4, 33.5, 5), QStringLiteral("SALDOINICIAL"), reports::MoneyMask)
+            .right()
+            .bold()
+            .size(8.5));
     account.header = accountHeader;
     reports::Band accountFooter(9);
     accountFooter.add(Element::line(QPointF(valueX - 40, 1), QPointF(width, 1), 0.2));
@@ -186,10 +185,11 @@ reports::Report bankReconciliationReport(const dataset::Table& rows, const Annex
                           .bold()
                           .right()
                           .size(8.5));
-    accountFooter.add(Element::field(QRectF(valueX, 2.5, 33.5, 5), QStringLiteral("SALDO"), AmountMask)
-                          .right()
-                          .bold()
-                          .size(8.5));
+    accountFooter.add(
+        Element::field(QRectF(valueX, 2.5, 33.5, 5), QStringLiteral("SALDO"), reports::MoneyMask)
+            .right()
+            .bold()
+            .size(8.5));
     account.footer = accountFooter;
 
     reports::Group kind;
@@ -210,7 +210,7 @@ reports::Report bankReconciliationReport(const dataset::Table& rows, const Annex
     detail.add(Element::field(QRectF(1, 0.4, 22, 3.8), QStringLiteral("DATA")).size(7.5));
     detail.add(Element::field(QRectF(24, 0.4, 28, 3.8), QStringLiteral("CHEQUE")).size(7.5));
     detail.add(Element::field(QRectF(53, 0.4, valueX - 54, 3.8), QStringLiteral("NOME")).size(7.5));
-    detail.add(Element::field(QRectF(valueX, 0.4, 33.5, 3.8), QStringLiteral("VALOR"), AmountMask)
+    detail.add(Element::field(QRectF(valueX, 0.4, 33.5, 3.8), QStringLiteral("VALOR"), reports::MoneyMask)
                    .right()
                    .size(7.5));
     section.detail = detail;

@@ -9,13 +9,6 @@ namespace tcepi::annexes {
 
 namespace {
 
-const QString AmountMask = QStringLiteral("#,0.00;-#,0.00");
-
-db::Decimal cents(const QVariant& value) {
-    const std::optional<db::Decimal> exact = reports::toDecimal(value);
-    return exact ? exact->rounded(2) : db::Decimal();
-}
-
 // The conditions both reads share, in the order the cash book applies them.
 SqlCondition bookConditions(const AnnexSelection& selection, const CashAccountOptions& options) {
     SqlCondition condition;
@@ -60,7 +53,7 @@ CashBook cashBook(db::Connection& connection, const AnnexSelection& selection,
                                             "JOIN ORDCRE R ON R.ORDCRE = O.ORDCRE WHERE (O.DTLAN<?) "),
                              {selection.periodStart()}};
         opening += conditions;
-        book.opening = cents(connection.scalar(opening.text, opening.parameters));
+        book.opening = reports::toCents(connection.scalar(opening.text, opening.parameters));
     }
     SqlCondition movements{
         QStringLiteral("SELECT O.DTLAN, O.ORDCRE AS ORDEM, Q.ORDPG, O.NTRANSF, O.CHEQN, O.CONTA, O.NOME AS "
@@ -76,8 +69,8 @@ CashBook cashBook(db::Connection& connection, const AnnexSelection& selection,
     int number = 0;
     db::ResultSet lines = connection.query(movements.text, movements.parameters);
     while (lines.next()) {
-        const db::Decimal out = cents(lines.value(7));
-        const db::Decimal in = cents(lines.value(8));
+        const db::Decimal out = reports::toCents(lines.value(7));
+        const db::Decimal in = reports::toCents(lines.value(8));
         balance = balance - out + in;
         book.rows.appendOriginalRow({++number, lines.value(0), lines.value(1), lines.value(2), lines.value(3),
                                      lines.value(4), lines.value(5), lines.value(6), QVariant::fromValue(in),
@@ -129,10 +122,16 @@ reports::Report cashAccountReport(const CashBook& book, const AnnexPage& page) {
          {},
          false},
         {58, history, QStringLiteral("Histórico"), {}, QStringLiteral("HISTORICO"), {}, false},
-        {58 + history, 25, QStringLiteral("Débito"), {}, QStringLiteral("DEBITO"), AmountMask, true},
-        {83 + history, 25, QStringLiteral("Crédito"), {}, QStringLiteral("CREDITO"), AmountMask, true},
+        {58 + history, 25, QStringLiteral("Débito"), {}, QStringLiteral("DEBITO"), reports::MoneyMask, true},
+        {83 + history,
+         25,
+         QStringLiteral("Crédito"),
+         {},
+         QStringLiteral("CREDITO"),
+         reports::MoneyMask,
+         true},
         {108 + history, 25, QStringLiteral("Saldo"), QStringLiteral("Final"), QStringLiteral("SALDO"),
-         AmountMask, true},
+         reports::MoneyMask, true},
     };
 
     reports::Band header(16);
@@ -140,11 +139,11 @@ reports::Report cashAccountReport(const CashBook& book, const AnnexPage& page) {
                    .bold()
                    .right()
                    .size(8.5));
-    header.add(
-        Element::label(QRectF(width - 30, 0.5, 29.5, 4.5), reports::formatDecimal(book.opening, AmountMask))
-            .bold()
-            .right()
-            .size(8.5));
+    header.add(Element::label(QRectF(width - 30, 0.5, 29.5, 4.5),
+                              reports::formatDecimal(book.opening, reports::MoneyMask))
+                   .bold()
+                   .right()
+                   .size(8.5));
     header.add(Element::box(QRectF(0, 6, width, 9.5), 0.2, QColor(225, 225, 225)));
     for (const Column& column : columns) {
         const double top = column.bottom.isEmpty() ? 8.5 : 6.7;
@@ -183,11 +182,11 @@ reports::Report cashAccountReport(const CashBook& book, const AnnexPage& page) {
                    .bold()
                    .right()
                    .size(8.5));
-    totals.add(
-        Element::label(QRectF(width - 30, 2, 29.5, 4.5), reports::formatDecimal(book.closing, AmountMask))
-            .bold()
-            .right()
-            .size(8.5));
+    totals.add(Element::label(QRectF(width - 30, 2, 29.5, 4.5),
+                              reports::formatDecimal(book.closing, reports::MoneyMask))
+                   .bold()
+                   .right()
+                   .size(8.5));
     section.summary.append(totals);
     finishAnnexReport(section, page, width);
     return report;

@@ -32,11 +32,6 @@ const QString CommitmentsOfTheMonth = QStringLiteral(
     "AND "
     "extract(month from DESPES.DATAE) = ?");
 
-db::Decimal cents(const QVariant& value) {
-    const std::optional<db::Decimal> exact = reports::toDecimal(value);
-    return exact ? exact->rounded(2) : db::Decimal();
-}
-
 dataset::Table emptyRows() {
     return dataset::Table({dataset::Field::integer(QStringLiteral("PKEMP")),
                            dataset::Field::string(QStringLiteral("NEMPG"), 12),
@@ -59,7 +54,7 @@ dataset::Table commitmentsIssuedRows(db::Connection& connection, const AnnexSele
     {
         db::ResultSet payments = connection.query(PaymentsOfTheMonth, {selection.month});
         while (payments.next())
-            paid.insert(payments.value(0).toLongLong(), cents(payments.value(1)));
+            paid.insert(payments.value(0).toLongLong(), reports::toCents(payments.value(1)));
     }
 
     SqlCondition conditions{CommitmentsOfTheMonth, {selection.month}};
@@ -74,7 +69,7 @@ dataset::Table commitmentsIssuedRows(db::Connection& connection, const AnnexSele
     db::ResultSet commitments = connection.query(conditions.text, conditions.parameters);
     while (commitments.next()) {
         const qlonglong key = commitments.value(0).toLongLong();
-        const db::Decimal committed = cents(commitments.value(7));
+        const db::Decimal committed = reports::toCents(commitments.value(7));
         QVariant payment;
         db::Decimal toPay = committed;
         if (const auto found = paid.constFind(key); found != paid.constEnd()) {

@@ -9,8 +9,6 @@ namespace tcepi::annexes {
 
 namespace {
 
-const QString AmountMask = QStringLiteral("#,0.00;-#,0.00");
-
 // Only receipts up to the month's end are read: the accumulated value is their sum, the month's
 // value the part of it from the month's first day on.
 const QString MonthReceipts = QStringLiteral("SUM(CASE WHEN RECEIT.DTREC >= ? THEN RECEIT.VAREC ELSE 0 END)");
@@ -24,11 +22,6 @@ QString membersTransfers() {
                           "INNER JOIN RECEIT ON RECEIT.CODIF = DESFOR.CODIF "
                           "INNER JOIN RECDIS ON RECDIS.FICHA = RECEIT.FICHA WHERE (") +
            codes.join(QStringLiteral(" OR ")) + QStringLiteral(") AND RECEIT.DTREC <= ?");
-}
-
-db::Decimal cents(const QVariant& value) {
-    const std::optional<db::Decimal> exact = reports::toDecimal(value);
-    return exact ? exact->rounded(2) : db::Decimal(0, 2);
 }
 
 dataset::Table emptyRows() {
@@ -63,8 +56,8 @@ dataset::Table consortiumTransfersRows(db::Connection& connection, const AnnexSe
     db::ResultSet members = connection.query(query.text, query.parameters);
     while (members.next())
         rows.appendOriginalRow({members.value(0), members.value(1), members.value(2),
-                                QVariant::fromValue(cents(members.value(3))),
-                                QVariant::fromValue(cents(members.value(4)))});
+                                QVariant::fromValue(reports::toCents(members.value(3))),
+                                QVariant::fromValue(reports::toCents(members.value(4)))});
     return rows;
 }
 
@@ -114,27 +107,28 @@ reports::Report consortiumTransfersReport(const dataset::Table& rows, const Anne
     reports::Band detail(4.6);
     detail.alternateShading = QColor(243, 243, 243);
     detail.add(Element::field(QRectF(1, 0.4, month - 2, 4), QStringLiteral("NOME")).size(8).wrap());
-    detail.add(Element::field(QRectF(month, 0.4, amountWidth - 1, 4), QStringLiteral("MES"), AmountMask)
-                   .size(8)
-                   .right());
     detail.add(
-        Element::field(QRectF(accumulated, 0.4, amountWidth - 1, 4), QStringLiteral("ACUMULADO"), AmountMask)
+        Element::field(QRectF(month, 0.4, amountWidth - 1, 4), QStringLiteral("MES"), reports::MoneyMask)
             .size(8)
             .right());
+    detail.add(Element::field(QRectF(accumulated, 0.4, amountWidth - 1, 4), QStringLiteral("ACUMULADO"),
+                              reports::MoneyMask)
+                   .size(8)
+                   .right());
     section.detail = detail;
 
     reports::Band totals(8);
     totals.add(Element::line(QPointF(0, 0.8), QPointF(width, 0.8), 0.3));
     totals.add(Element::label(QRectF(1, 2, 60, 4.5), QStringLiteral("Total Geral")).bold().size(8));
-    totals.add(Element::sum(QRectF(month, 2, amountWidth - 1, 4.5), QStringLiteral("MES"), AmountMask)
+    totals.add(Element::sum(QRectF(month, 2, amountWidth - 1, 4.5), QStringLiteral("MES"), reports::MoneyMask)
                    .right()
                    .bold()
                    .size(8));
-    totals.add(
-        Element::sum(QRectF(accumulated, 2, amountWidth - 1, 4.5), QStringLiteral("ACUMULADO"), AmountMask)
-            .right()
-            .bold()
-            .size(8));
+    totals.add(Element::sum(QRectF(accumulated, 2, amountWidth - 1, 4.5), QStringLiteral("ACUMULADO"),
+                            reports::MoneyMask)
+                   .right()
+                   .bold()
+                   .size(8));
     section.summary.append(totals);
     finishAnnexReport(section, page, width);
     return report;

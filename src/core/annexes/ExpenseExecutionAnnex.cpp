@@ -13,8 +13,6 @@ namespace tcepi::annexes {
 
 namespace {
 
-const QString AmountMask = QStringLiteral("#,0.00;-#,0.00");
-
 const QString UnitsAndClassifications = QStringLiteral(
     "SELECT XX.CODLO, XX.PODER, TP.NOME AS NOMEPODER, XX.PODER||XX.ORGAO AS ORGAO, TG.NOME AS NOMEORGAO, "
     "XX.UNIDADE, TU.NOME AS NOMEUNIDADE, XX.FUNCAO, XX.PROJATIV, XX.CFPRO, XX.SUBFUNCAO, XX.PROGRAMA, "
@@ -107,11 +105,6 @@ const QVector<SumSource>& sumSources() {
 
 using Sums = std::array<db::Decimal, SumCount>;
 
-db::Decimal cents(const QVariant& value) {
-    const std::optional<db::Decimal> exact = reports::toDecimal(value);
-    return exact ? exact->rounded(2) : db::Decimal(0, 2);
-}
-
 Sums zeroSums() {
     Sums sums;
     sums.fill(db::Decimal(0, 2));
@@ -160,7 +153,8 @@ QHash<QString, Sums> classificationSums(db::Connection& connection, const AnnexS
             if (found == sums.end())
                 found = sums.insert(*key, zeroSums());
             for (int index = 0; index < source.sums.size(); ++index)
-                (*found)[source.sums[index].column] = cents(rows.value(ClassificationColumns + index));
+                (*found)[source.sums[index].column] =
+                    reports::toCents(rows.value(ClassificationColumns + index));
         }
     }
     return sums;
@@ -220,7 +214,7 @@ dataset::Table expenseExecutionRows(db::Connection& connection, const AnnexSelec
         const Sums row = found != sums.constEnd() ? *found : zeroSums();
 
         ExpenseAmounts amounts;
-        amounts.allocation = cents(rows.value(13));
+        amounts.allocation = reports::toCents(rows.value(13));
         amounts.addedBefore = row[AddedBefore];
         amounts.reducedBefore = row[ReducedBefore];
         amounts.addedInMonth = row[AddedInMonth];
@@ -368,7 +362,7 @@ reports::Report expenseExecutionReport(const dataset::Table& rows, const AnnexPa
         if (column.field.isEmpty())
             continue;
         Element value = Element::field(QRectF(left[index] + 0.3, 0.3, column.width - 0.6, 3.5), column.field,
-                                       column.amount ? AmountMask : QString())
+                                       column.amount ? reports::MoneyMask : QString())
                             .size(6);
         value.align(column.amount ? reports::Align::Right : reports::Align::Center);
         detail.add(value);
@@ -382,7 +376,7 @@ reports::Report expenseExecutionReport(const dataset::Table& rows, const AnnexPa
         for (int index = 0; index < columns.size(); ++index) {
             if (columns[index].amount)
                 band.add(Element::sum(QRectF(left[index] + 0.3, 2, columns[index].width - 0.6, 4.5),
-                                      columns[index].field, AmountMask)
+                                      columns[index].field, reports::MoneyMask)
                              .right()
                              .bold()
                              .size(5.5));

@@ -22,11 +22,6 @@ const QString PaymentsOfTheMonth = QStringLiteral(
     "DP.PKEMP = RP.PKEMP INNER JOIN DESDIS DD ON DD.FICHA = DP.FICHA INNER JOIN DESFOR DF ON DF.CODIF = "
     "DP.CODIF WHERE (DD.FICHA IS NOT NULL) AND (RP.DTLAN BETWEEN ? AND ?) ");
 
-db::Decimal cents(const QVariant& value) {
-    const std::optional<db::Decimal> exact = reports::toDecimal(value);
-    return exact ? exact->rounded(2) : db::Decimal();
-}
-
 // A payment made to the discounts' own account carries no discount of its own: counting it would
 // count the same withholding twice.
 bool isDiscountDocument(const QString& document) {
@@ -80,12 +75,13 @@ dataset::Table paymentsMadeRows(db::Connection& connection, const AnnexSelection
     dataset::Table rows = emptyRows();
     db::ResultSet payments = connection.query(query.text, query.parameters);
     while (payments.next()) {
-        const db::Decimal discount =
-            isDiscountDocument(payments.value(4).toString()) ? db::Decimal() : cents(payments.value(8));
+        const db::Decimal discount = isDiscountDocument(payments.value(4).toString())
+                                         ? db::Decimal()
+                                         : reports::toCents(payments.value(8));
         QVector<QVariant> values;
         for (int column = 0; column < 7; ++column)
             values << payments.value(column);
-        values << QVariant::fromValue(cents(payments.value(7))) << QVariant::fromValue(discount);
+        values << QVariant::fromValue(reports::toCents(payments.value(7))) << QVariant::fromValue(discount);
         rows.appendOriginalRow(values);
     }
     return rows;

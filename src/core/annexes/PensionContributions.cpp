@@ -12,8 +12,6 @@ namespace {
 using dataset::Field;
 using dataset::FieldType;
 
-const QString GridAmountMask = QStringLiteral("#,0.00;-#,0.00");
-
 // The platform's currency column: a double in the packet, marked as money.
 Field money(const QString& name) {
     Field field = Field::float64(name);
@@ -283,7 +281,7 @@ QString cellText(const dataset::Table& table, int row, const QString& field) {
     if (!value.isValid())
         return {};
     if (table.field(field).isExact())
-        return reports::formatValue(value, GridAmountMask);
+        return reports::formatValue(value, reports::MoneyMask);
     if (table.field(field).type == FieldType::Date)
         return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
     return table.text(row, field);

@@ -2,6 +2,7 @@
 
 #include "AnnexCatalogue.h"
 #include "reports/CommonParts.h"
+#include "reports/Masks.h"
 
 namespace tcepi::annexes {
 
@@ -10,7 +11,6 @@ namespace {
 using reports::Align;
 using reports::Element;
 
-const QString AmountMask = QStringLiteral("#,0.00;-#,0.00");
 const QColor Shade(225, 225, 225);
 
 // A shaded column head of one or two lines.
@@ -93,7 +93,7 @@ void addPlanSection(reports::Report& report, const AnnexPage& page, const datase
     detail.alternateShading = QColor(243, 243, 243);
     detail.add(Element::field(QRectF(1, 0.4, month - 2, 4), QStringLiteral("MES")).size(7.5));
     for (int amount = 0; amount < 9; ++amount)
-        detail.add(Element::field(QRectF(x(amount), 0.4, column - 1, 4), amounts[amount], AmountMask)
+        detail.add(Element::field(QRectF(x(amount), 0.4, column - 1, 4), amounts[amount], reports::MoneyMask)
                        .size(7.5)
                        .right());
     section.detail = detail;
@@ -105,7 +105,7 @@ void addPlanSection(reports::Report& report, const AnnexPage& page, const datase
         // Rates are no figures to add up: their columns stay empty on this line.
         if (amounts[amount].startsWith(QLatin1String("ALIQ_")))
             continue;
-        totals.add(Element::sum(QRectF(x(amount), 2, column - 1, 4.5), amounts[amount], AmountMask)
+        totals.add(Element::sum(QRectF(x(amount), 2, column - 1, 4.5), amounts[amount], reports::MoneyMask)
                        .right()
                        .bold()
                        .size(7.5));
@@ -137,7 +137,7 @@ void addAgreementsSection(reports::Report& report, const AnnexPage& page, const 
     item(0, 8, 28, QStringLiteral("Data do acordo: "), QStringLiteral("DATATERMO"));
     item(90, 8, 16, QStringLiteral("Nº Termo:"), QStringLiteral("TERMO"));
     item(180, 8, 34, QStringLiteral("Valor Total Parcelado:"), QStringLiteral("TOTAL_CONFESSADO"),
-         AmountMask);
+         reports::MoneyMask);
     item(0, 13, 38, QStringLiteral("Quantidade de Parcelas:"), QStringLiteral("TOTAL_PARCELAS"));
     header.add(Element::label(QRectF(90, 13, 50, 4.5), QStringLiteral("Tipo de Contribuição Parcelada:"))
                    .bold()
@@ -160,7 +160,7 @@ void addAgreementsSection(reports::Report& report, const AnnexPage& page, const 
     for (int position = 0; position < 7; ++position) {
         const bool amount = position == 2 || position == 4 || position == 6;
         Element cell = Element::field(QRectF(x(position) + 1, 0.4, column - 2, 4), fields[position],
-                                      amount ? AmountMask : QString())
+                                      amount ? reports::MoneyMask : QString())
                            .size(7.5);
         detail.add(amount ? cell.right() : cell.center());
     }

@@ -17,11 +17,6 @@ const QString Remainders = QStringLiteral(
     "V.APAGAR, D.NOME FROM CALCULA_APAGAR(?) V INNER JOIN DESDIS F ON F.FICHA = V.FICHA INNER JOIN DESPES "
     "E ON E.PKEMP = V.PKEMP INNER JOIN DESFOR D ON D.CODIF = E.CODIF WHERE ");
 
-db::Decimal cents(const QVariant& value) {
-    const std::optional<db::Decimal> exact = reports::toDecimal(value);
-    return exact ? exact->rounded(2) : db::Decimal();
-}
-
 dataset::Table emptyRows() {
     using dataset::Field;
     return dataset::Table(
@@ -53,8 +48,8 @@ dataset::Table remaindersPayableRows(db::Connection& connection, const AnnexSele
         QVector<QVariant> values;
         for (int column = 0; column < 8; ++column)
             values << remainders.value(column);
-        values << QVariant::fromValue(cents(remainders.value(8)))
-               << QVariant::fromValue(cents(remainders.value(9))) << remainders.value(10)
+        values << QVariant::fromValue(reports::toCents(remainders.value(8)))
+               << QVariant::fromValue(reports::toCents(remainders.value(9))) << remainders.value(10)
                << QVariant(group + u'.' + code);
         rows.appendOriginalRow(values);
     }

@@ -12,7 +12,6 @@ namespace tcepi::annexes {
 
 namespace {
 
-const QString AmountMask = QStringLiteral("#,0.00;-#,0.00");
 const QString Title = QStringLiteral("DEMONSTRATIVO DA EXECUÇÃO DA RECEITA ORÇAMENTÁRIA");
 const QString AnnexNumber = QStringLiteral("ANEXO IV");
 
@@ -48,11 +47,6 @@ SqlCondition fichaFilter(const AnnexSelection& selection) {
     }
     condition += entityCondition(selection, QStringLiteral("RECDIS.EMPRESA"));
     return condition;
-}
-
-// The procedure's amounts are cents already; a sum over no ficha is zero.
-db::Decimal cents(const QVariant& value) {
-    return reports::toDecimal(value).value_or(db::Decimal(0, 2)).rounded(2);
 }
 
 dataset::Table emptyLevels() {
@@ -139,8 +133,9 @@ RevenueExecution revenueExecution(db::Connection& connection, const AnnexSelecti
             sql += QStringLiteral(" WHERE ") + filter.text.mid(QStringLiteral(" AND ").size());
         db::ResultSet totals = connection.query(sql, period + filter.parameters);
         if (totals.next())
-            execution.totals = {cents(totals.value(0)), cents(totals.value(1)), cents(totals.value(2)),
-                                cents(totals.value(3)), cents(totals.value(4))};
+            execution.totals = {reports::toCents(totals.value(0)), reports::toCents(totals.value(1)),
+                                reports::toCents(totals.value(2)), reports::toCents(totals.value(3)),
+                                reports::toCents(totals.value(4))};
         else
             execution.totals = {db::Decimal(0, 2), db::Decimal(0, 2), db::Decimal(0, 2), db::Decimal(0, 2),
                                 db::Decimal(0, 2)};
@@ -162,7 +157,7 @@ RevenueExecution revenueExecution(db::Connection& connection, const AnnexSelecti
         Line line{levels.value(0).toString().trimmed(), {}};
         line.values << line.code << levels.value(1).toString().trimmed();
         for (int column = 2; column <= 6; ++column)
-            line.values << QVariant::fromValue(cents(levels.value(column)));
+            line.values << QVariant::fromValue(reports::toCents(levels.value(column)));
         lines.append(line);
     }
     // Code by code, character by character: a code is a prefix of the codes under it, so it comes
@@ -215,7 +210,7 @@ reports::Report revenueExecutionReport(const RevenueExecution& execution, const 
     detail.alternateShading = QColor(243, 243, 243);
     for (const Column& column : columns) {
         Element value = Element::field(QRectF(column.x + 0.5, 0.3, column.width - 1, 3.8), column.field,
-                                       column.amount ? AmountMask : QString())
+                                       column.amount ? reports::MoneyMask : QString())
                             .size(fontSize);
         if (column.amount)
             value.right();
@@ -236,7 +231,7 @@ reports::Report revenueExecutionReport(const RevenueExecution& execution, const 
     for (int i = 0; i < 5; ++i) {
         const Column& column = columns[2 + i];
         totals.add(Element::label(QRectF(column.x + 0.5, 2, column.width - 1, 4.5),
-                                  reports::formatDecimal(amounts[i], AmountMask))
+                                  reports::formatDecimal(amounts[i], reports::MoneyMask))
                        .right()
                        .bold()
                        .size(fontSize));

@@ -25,8 +25,6 @@ const QString LiquidationsOfThePeriod = QStringLiteral(
     "AND B.VADEM >= (SELECT CNVOBR FROM LIMLIC WHERE COD = '00000') "
     "AND B.VADEM <= (SELECT TMDOBR FROM LIMLIC WHERE COD = '00000') ");
 
-const QString AmountMask = QStringLiteral("#,0.00;-#,0.00");
-
 QVariant exact(const QVariant& value) {
     const std::optional<db::Decimal> amount = reports::toDecimal(value);
     return amount ? QVariant::fromValue(amount->rounded(2)) : QVariant();
@@ -138,7 +136,7 @@ reports::Report singleAnnexReport(const dataset::Table& rows, const AnnexPage& p
     detail.alternateShading = QColor(243, 243, 243);
     for (const Column& column : columns) {
         Element value = Element::field(QRectF(column.x + 0.5, 0.4, column.width - 1, 3.8), column.field,
-                                       column.amount ? AmountMask : QString())
+                                       column.amount ? reports::MoneyMask : QString())
                             .size(6.5);
         const bool underStage = column.x >= stagesX && column.x < reasonX;
         if (column.amount)

@@ -402,6 +402,11 @@ std::optional<Decimal> toDecimal(const QVariant& value) {
     }
 }
 
+Decimal toCents(const QVariant& value) {
+    const std::optional<Decimal> exact = toDecimal(value);
+    return exact ? exact->rounded(2) : Decimal(0, 2);
+}
+
 QString formatDecimal(const Decimal& value, const QString& mask) {
     if (!mask.isEmpty()) {
         if (const NumberMask* parsed = cachedMask(mask))

@@ -65,6 +65,13 @@ QString formatDate(const QDateTime& value, const QString& mask);
 // separator. Empty for NULL and for anything else.
 std::optional<db::Decimal> toDecimal(const QVariant& value);
 
+// An amount as the reports print it: exact, rounded to cents, and 0,00 for NULL (a sum over no
+// row) or anything that is no number.
+db::Decimal toCents(const QVariant& value);
+
+// The amounts' mask of the court's reports: grouped thousands, two decimals, a minus sign.
+inline const QString MoneyMask = QStringLiteral("#,0.00;-#,0.00");
+
 // A field's value as the report prints it. With a number mask numbers (and texts that are
 // numbers) go through NumberMask; with a date mask dates go through formatDate. Without a mask:
 // numbers with a decimal comma and no grouping, dates as dd/mm/yyyy, booleans as "Sim"/"Não".
