@@ -5,7 +5,15 @@
 #include <functional>
 #include <optional>
 
+namespace tcepi::shell {
+class SuiteSession;
+}
+
 namespace tcepi::ui {
+
+// Runs a step of an annex's window and shows what stops it: a database error through the suite's
+// display, a refused step in a message. False when it was stopped.
+bool runShowingErrors(shell::SuiteSession& session, const std::function<void()>& step);
 
 // What an options window's print button does around the annex's own printing: a database error
 // goes through the suite's display, a refused print is said in a message, the wait window closes,

@@ -1,8 +1,6 @@
 #include "PaymentsMadeOptionsDialog.h"
 
-#include "db/DbError.h"
-#include "errors/MessageError.h"
-#include "shell/DatabaseErrorDisplay.h"
+#include "OptionsWindowPrint.h"
 #include "shell/FormWidgets.h"
 #include "shell/SuiteSession.h"
 
@@ -57,18 +55,11 @@ annexes::PaymentsMadeOptions PaymentsMadeOptionsDialog::options() const {
 }
 
 void PaymentsMadeOptionsDialog::print() {
-    try {
-        m_result = annexes::printPaymentsMade(m_context, m_row, options());
-    } catch (const db::DbError& error) {
-        m_context.preparing(false);
-        shell::DatabaseErrorDisplay(m_context.session.config(), m_context.session.ui())
-            .showDatabaseError(error.message());
+    const std::optional<annexes::AnnexResult> result = printFromOptionsWindow(
+        m_context, [this] { return annexes::printPaymentsMade(m_context, m_row, options()); });
+    if (!result)
         return;
-    } catch (const MessageError& error) {
-        m_context.preparing(false);
-        m_context.session.ui().inform(QStringLiteral("Erro"), error.message(), shell::MessageIcon::Error);
-        return;
-    }
+    m_result = *result;
     accept();
 }
 

@@ -1,10 +1,7 @@
 #include "PensionContributionsWindow.h"
 
 #include "OptionsWindowPrint.h"
-#include "db/DbError.h"
-#include "errors/MessageError.h"
 #include "reports/Masks.h"
-#include "shell/DatabaseErrorDisplay.h"
 #include "shell/FormWidgets.h"
 #include "shell/SuiteSession.h"
 
@@ -366,16 +363,7 @@ void PensionContributionsWindow::clearAgreementBoxes() {
 }
 
 bool PensionContributionsWindow::guarded(const std::function<void()>& step) {
-    try {
-        step();
-        return true;
-    } catch (const db::DbError& error) {
-        shell::DatabaseErrorDisplay(m_context.session.config(), m_context.session.ui())
-            .showDatabaseError(error.message());
-    } catch (const MessageError& error) {
-        m_context.session.ui().inform(QStringLiteral("Erro"), error.message(), shell::MessageIcon::Error);
-    }
-    return false;
+    return runShowingErrors(m_context.session, step);
 }
 
 } // namespace tcepi::ui
