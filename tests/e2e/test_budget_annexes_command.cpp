@@ -1,8 +1,8 @@
 #include "AmountQueries.h"
+#include "AnnexTesting.h"
 #include "PdfText.h"
 #include "SagresCommand.h"
 #include "ScriptedInteraction.h"
-#include "annexes/ReportSignatures.h"
 #include "db/Connection.h"
 #include "db/Transaction.h"
 #include "demo/DemoInstallation.h"
@@ -55,19 +55,8 @@ void TestBudgetAnnexesCommand::initTestCase() {
     shell::SuiteSession session(shell::SuiteConfig(shell::SuiteLocation::forProgram(m_folder + "/VORN.INI")),
                                 ui);
     session.open();
-    for (const char* code : {"IX", "XII", "XIV"}) {
-        annexes::ReportSignature signature;
-        signature.entity = QStringLiteral("1");
-        signature.annex = QString::fromLatin1(code);
-        signature.blocks[annexes::LeftBlock] = {true, QStringLiteral("MARIA PREFEITA"),
-                                                QStringLiteral("PREFEITA"), QStringLiteral("529.982.247-25"),
-                                                0};
-        signature.blocks[annexes::CentreBlock] = {false, QString(), QString(), QString(), 0};
-        signature.blocks[annexes::RightBlock] = {true, QStringLiteral("JOÃO CONTADOR"),
-                                                 QStringLiteral("CONTADOR"), QStringLiteral("111.444.777-35"),
-                                                 0};
-        annexes::confirmSignature(session, signature);
-    }
+    test::storeCityHallSignatures(session,
+                                  {QStringLiteral("IX"), QStringLiteral("XII"), QStringLiteral("XIV")});
     // The demo's city hall belongs to no consortium: a transfer ficha of the city hall and two
     // member municipalities, one of which transferred in January only; and an agreement signed in
     // April.

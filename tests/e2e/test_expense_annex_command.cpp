@@ -1,7 +1,7 @@
+#include "AnnexTesting.h"
 #include "PdfText.h"
 #include "SagresCommand.h"
 #include "ScriptedInteraction.h"
-#include "annexes/ReportSignatures.h"
 #include "db/Connection.h"
 #include "demo/DemoInstallation.h"
 #include "reports/Masks.h"
@@ -57,15 +57,7 @@ void TestExpenseAnnexCommand::initTestCase() {
     shell::SuiteSession session(shell::SuiteConfig(shell::SuiteLocation::forProgram(m_folder + "/VORN.INI")),
                                 ui);
     session.open();
-    annexes::ReportSignature signature;
-    signature.entity = QStringLiteral("1");
-    signature.annex = QStringLiteral("V");
-    signature.blocks[annexes::LeftBlock] = {true, QStringLiteral("MARIA PREFEITA"),
-                                            QStringLiteral("PREFEITA"), QStringLiteral("529.982.247-25"), 0};
-    signature.blocks[annexes::CentreBlock] = {false, QString(), QString(), QString(), 0};
-    signature.blocks[annexes::RightBlock] = {true, QStringLiteral("JOÃO CONTADOR"),
-                                             QStringLiteral("CONTADOR"), QStringLiteral("111.444.777-35"), 0};
-    annexes::confirmSignature(session, signature);
+    test::storeCityHallSignatures(session, {QStringLiteral("V")});
     session.closeAll();
 }
 
