@@ -124,7 +124,7 @@ public:
     // The same for another month of the year (the closing, 13).
     exportrun::ExportContext context(int month, const QString& monthFolder) const {
         exportrun::ExportContext::Values values = m_values;
-        values.period = *exportrun::ReferencePeriod::of(month, values.period.year());
+        values.period = *court::ReferencePeriod::of(month, values.period.year());
         values.monthFolder = monthFolder;
         return exportrun::ExportContext(values);
     }
@@ -159,7 +159,7 @@ private:
                 .trimmed();
         if (numberFormat.isEmpty())
             numberFormat = QStringLiteral("P");
-        return {*exportrun::ReferencePeriod::of(Month, year.toInt()),
+        return {*court::ReferencePeriod::of(Month, year.toInt()),
                 year,
                 CityHall,
                 true,
@@ -298,7 +298,7 @@ void writeEntriesFile(benchmark::State& state, MonthUnderTest& month, bool perEn
 // column of what the year leaves to pay (CALCULA_APAGAR on the 31st of December).
 void readMonthCommitments(benchmark::State& state, MonthUnderTest& month, int monthNumber) {
     const exportrun::ExportContext context = month.context(monthNumber, QString());
-    const exportrun::ReferencePeriod& period = context.period();
+    const court::ReferencePeriod& period = context.period();
     QList<QPair<QString, QVariantList>> queries;
     if (period.isClosingOrConsolidation()) {
         queries.append({QStringLiteral("SELECT Z.* FROM CALCULA_APAGAR(?) Z"), {period.lastDay()}});

@@ -17,7 +17,7 @@ exportrun::ExportRequest cityHallRequest(int month, const QString& outputFolder)
 }
 
 exportrun::ExportContext cityHallContext(int month, const QString& monthFolder) {
-    return exportrun::ExportContext({*exportrun::ReferencePeriod::of(month, 2019),
+    return exportrun::ExportContext({*court::ReferencePeriod::of(month, 2019),
                                      QStringLiteral("2019"),
                                      1,
                                      false,

@@ -4,9 +4,9 @@
 #include "CommandOptions.h"
 #include "ConsoleInteraction.h"
 #include "ExitCodes.h"
+#include "court/ReferencePeriod.h"
 #include "db/Record.h"
 #include "export/ExportRun.h"
-#include "export/ReferencePeriod.h"
 #include "export/checks/ConsistencyChecks.h"
 #include "shell/SuiteSession.h"
 #include "shell/SystemUser.h"
@@ -173,7 +173,7 @@ int runExportCommand(const QStringList& arguments) {
         return usageError(QStringLiteral("--answer deve ser yes ou no"));
     bool monthOk = false;
     const int monthNumber = parser.value(month).trimmed().toInt(&monthOk);
-    if (!monthOk || monthNumber < 1 || monthNumber > exportrun::ConsolidationMonth)
+    if (!monthOk || monthNumber < 1 || monthNumber > court::ConsolidationMonth)
         return usageError(QStringLiteral("mês inválido: %1 (01 a 14)").arg(parser.value(month)));
     // TABEMPRESA.EMPRESA is an INTEGER: a code beyond its range names no entity.
     bool entityOk = false;

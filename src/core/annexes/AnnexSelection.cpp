@@ -1,6 +1,6 @@
 #include "AnnexSelection.h"
 
-#include "export/ReferencePeriod.h"
+#include "court/ReferencePeriod.h"
 
 #include <QRegularExpression>
 
@@ -38,13 +38,13 @@ QString AnnexSelection::monthName() const {
 }
 
 QString AnnexSelection::monthItem() const {
-    return hasMonth() ? exportrun::itemOfMonth(month) : QString();
+    return hasMonth() ? court::itemOfMonth(month) : QString();
 }
 
 QStringList annexMonthItems() {
     QStringList items;
     for (int month = 1; month <= 12; ++month)
-        items << exportrun::itemOfMonth(month);
+        items << court::itemOfMonth(month);
     return items;
 }
 

@@ -1,5 +1,6 @@
 #include "BankReconciliationAnnex.h"
 
+#include "court/CatalogueKey.h"
 #include "db/Connection.h"
 #include "db/ResultSet.h"
 #include "export/files/CourtCatalogues.h"
@@ -35,8 +36,8 @@ QVariant amount(const std::optional<db::Decimal>& value) {
 QString lineKey(const QString& account, const QString& document, const QVariant& date, const QString& name,
                 int group) {
     const QString day = date.isNull() ? QStringLiteral("-") : date.toDate().toString(Qt::ISODate);
-    return QStringList{exportrun::catalogueKey(account), exportrun::catalogueKey(document), day,
-                       exportrun::catalogueKey(name), QString::number(group)}
+    return QStringList{court::catalogueKey(account), court::catalogueKey(document), day,
+                       court::catalogueKey(name), QString::number(group)}
         .join(QChar(0x1f));
 }
 

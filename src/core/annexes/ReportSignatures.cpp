@@ -1,8 +1,8 @@
 #include "ReportSignatures.h"
 
+#include "court/Formatting.h"
 #include "db/Connection.h"
 #include "db/Transaction.h"
-#include "export/format/Formatting.h"
 #include "shell/SuiteSession.h"
 
 namespace tcepi::annexes {
@@ -104,7 +104,7 @@ QStringList annexCodes() {
 }
 
 QString entityCodeText(const QString& code) {
-    QString digits = format::digitsOnly(code);
+    QString digits = court::digitsOnly(code);
     while (digits.size() > 1 && digits.startsWith(u'0'))
         digits.remove(0, 1);
     return digits.isEmpty() ? QStringLiteral("0") : digits;

@@ -2,7 +2,7 @@
 
 #include "BulkWriter.h"
 #include "DemoReference.h"
-#include "export/format/Formatting.h"
+#include "court/Formatting.h"
 #include "store/DataPacket.h"
 
 #include <QSet>
@@ -169,16 +169,16 @@ void fillRulesDatabase(db::Connection& connection, int year, const QVector<Catal
         for (const QString& ano : {lastYear, thisYear}) {
             // The element with Piauí's filler (once for the sub-elements that share it), and the
             // sub-element.
-            const QString element = format::digitsOnly(reference::elementOf(catec)) + QStringLiteral("00");
+            const QString element = court::digitsOnly(reference::elementOf(catec)) + QStringLiteral("00");
             if (!writtenRules.contains(element + ano)) {
                 writtenRules.insert(element + ano);
                 expense.add({element, QStringLiteral("PI"), ano, utf8(c.name), QStringLiteral("S"), debit,
                              credit, variation, liability});
             }
-            expense.add({format::digitsOnly(catec) + QStringLiteral("00"), QStringLiteral("PI"), ano,
+            expense.add({court::digitsOnly(catec) + QStringLiteral("00"), QStringLiteral("PI"), ano,
                          utf8(c.name), QStringLiteral("A"), debit, credit, variation, liability});
         }
-        const QString digits = format::digitsOnly(catec);
+        const QString digits = court::digitsOnly(catec);
         for (int length : {1, 2, 4, 6, 8})
             levels.insert(digits.left(length));
     }
@@ -187,7 +187,7 @@ void fillRulesDatabase(db::Connection& connection, int year, const QVector<Catal
     for (const QString& level : std::as_const(sortedLevels)) {
         QString name;
         for (const reference::Category& c : reference::categories()) {
-            if (format::digitsOnly(utf8(c.catec)).startsWith(level)) {
+            if (court::digitsOnly(utf8(c.catec)).startsWith(level)) {
                 name = utf8(c.name);
                 break;
             }
@@ -202,7 +202,7 @@ void fillRulesDatabase(db::Connection& connection, int year, const QVector<Catal
                          "CONTA_VARIACAO", "CONTA_COMPETEN"});
     QSet<QString> seen;
     for (const reference::RevenueCode& r : reference::revenueCodes()) {
-        const QString code = format::digitsOnly(utf8(r.codre)).left(8);
+        const QString code = court::digitsOnly(utf8(r.codre)).left(8);
         if (seen.contains(code))
             continue;
         seen.insert(code);

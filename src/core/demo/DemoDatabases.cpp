@@ -3,7 +3,7 @@
 #include "BulkWriter.h"
 #include "DemoDocuments.h"
 #include "DemoReference.h"
-#include "export/format/Formatting.h"
+#include "court/Formatting.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -373,7 +373,7 @@ void writeRevenue(BulkLoad& load, const DemoModel& model) {
     }
     TableWriter deducted(load, QStringLiteral("RECORC_DEDUCOES"), {"FICHA", "CODRE_REF", "COD_TCE"});
     for (const auto& [ficha, codre] : deductions)
-        deducted.add({ficha, codre, format::digitsOnly(codre).left(8)});
+        deducted.add({ficha, codre, court::digitsOnly(codre).left(8)});
     TableWriter receipts(load, QStringLiteral("RECEIT"),
                          {"FICHA", "DTREC", "DTLAN", "VAREC", "CODIF", "PKEMP", "NUMSUB", "CONVENIO"});
     const QString agreement = QStringLiteral("001/%1").arg(model.year);

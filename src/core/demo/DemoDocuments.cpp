@@ -1,6 +1,6 @@
 #include "DemoDocuments.h"
 
-#include "export/format/Normalisers.h"
+#include "court/Normalisers.h"
 #include "shell/SuiteSession.h"
 
 namespace tcepi::demo {
@@ -24,8 +24,8 @@ QString DocumentFactory::cpf() {
     for (;;) {
         // A leading digit from 1 keeps the numbers looking like the ones people carry.
         const QString base = QString::number(m_random.between(1, 9)) + m_random.digits(8);
-        const QString digits = base + format::cpfCheckDigits(base);
-        if (format::isValidCpf(digits) && claim(digits))
+        const QString digits = base + court::cpfCheckDigits(base);
+        if (court::isValidCpf(digits) && claim(digits))
             return digits;
     }
 }
@@ -33,8 +33,8 @@ QString DocumentFactory::cpf() {
 QString DocumentFactory::cnpj(const QString& branch) {
     for (;;) {
         const QString base = QString::number(m_random.between(1, 9)) + m_random.digits(7) + branch;
-        const QString digits = base + format::cnpjCheckDigits(base);
-        if (format::isValidCnpj(digits) && claim(digits))
+        const QString digits = base + court::cnpjCheckDigits(base);
+        if (court::isValidCnpj(digits) && claim(digits))
             return digits;
     }
 }

@@ -2,7 +2,7 @@
 
 #include "DemoError.h"
 #include "DemoReference.h"
-#include "export/format/Formatting.h"
+#include "court/Formatting.h"
 
 #include <QMap>
 #include <algorithm>
@@ -326,7 +326,7 @@ void LedgerWriter::opening() {
         if (r.extra || r.forecast.isZero())
             continue;
         const QString name = QString::fromUtf8(reference::revenueCode(r.codre).name);
-        const QString code = format::digitsOnly(r.codre);
+        const QString code = court::digitsOnly(r.codre);
         auto forecastEntry = [&](int ug, const Decimal& value) {
             Entry e(ug, first, BudgetOpening, QStringLiteral("PREVISÃO INICIAL DA RECEITA - ") + name);
             e.debit(acc::RevenueForecast, value).set(CODRE, code).set(FONGRUPO, r.fonte);
@@ -523,7 +523,7 @@ void LedgerWriter::payment(const PaymentOrder& order) {
 void LedgerWriter::receipt(const Receipt& r) {
     const RevenueFicha& ficha = m_model.revenueFicha(r.ficha);
     const reference::RevenueCode& code = reference::revenueCode(ficha.codre);
-    const QString digits = format::digitsOnly(ficha.codre);
+    const QString digits = court::digitsOnly(ficha.codre);
     const QString history = QStringLiteral("ARRECADAÇÃO - ") + QString::fromUtf8(code.name);
     Entry patrimonial(ficha.entity, r.date, Revenue, history);
     bank(patrimonial.debit(m_model.accounts[r.account].balcoTce, r.value), r.account, QStringLiteral("2"));

@@ -1,6 +1,6 @@
 #include "DemoNames.h"
 
-#include "export/format/Formatting.h"
+#include "court/Formatting.h"
 
 namespace tcepi::demo::names {
 
@@ -124,7 +124,7 @@ QString district(DemoRandom& random) {
 
 QString email(const QString& personName, const QString& domain) {
     const QStringList parts =
-        format::withoutAccents(personName).toLower().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        court::withoutAccents(personName).toLower().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     const QString local = parts.size() > 1 ? parts.first() + QLatin1Char('.') + parts.last() : parts.value(0);
     return local + QLatin1Char('@') + domain;
 }

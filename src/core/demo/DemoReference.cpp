@@ -1,7 +1,7 @@
 #include "DemoReference.h"
 
 #include "DemoError.h"
-#include "export/format/Formatting.h"
+#include "court/Formatting.h"
 
 namespace tcepi::demo::reference {
 
@@ -153,7 +153,7 @@ const RevenueCode& revenueCode(const QString& codre) {
 QString courtRevenueCode(const QString& codre) {
     if (codre == QLatin1String("1721.99.00.00"))
         return uncataloguedRevenueCode();
-    return format::digitsOnly(codre).left(8);
+    return court::digitsOnly(codre).left(8);
 }
 
 QString uncataloguedRevenueCode() {

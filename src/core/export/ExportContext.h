@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CarryOverUnits.h"
-#include "ReferencePeriod.h"
+#include "court/ReferencePeriod.h"
 
 #include <QList>
 #include <QString>
@@ -16,7 +16,7 @@ namespace tcepi::exportrun {
 class ExportContext {
 public:
     struct Values {
-        ReferencePeriod period;
+        court::ReferencePeriod period;
         QString workingYear;        // CADCLI.MEXER, four digits
         qint64 entity = 0;          // the entity the user chose
         bool consolidated = false;  // every entity of the unit
@@ -35,7 +35,7 @@ public:
 
     explicit ExportContext(Values values) : m_values(std::move(values)) {}
 
-    const ReferencePeriod& period() const { return m_values.period; }
+    const court::ReferencePeriod& period() const { return m_values.period; }
     const QString& workingYear() const { return m_values.workingYear; }
     qint64 entity() const { return m_values.entity; }
     bool consolidated() const { return m_values.consolidated; }

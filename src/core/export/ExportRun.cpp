@@ -1,14 +1,14 @@
 #include "ExportRun.h"
 
 #include "ExportContext.h"
+#include "court/Formatting.h"
+#include "court/Normalisers.h"
 #include "db/Connection.h"
 #include "db/Record.h"
 #include "db/Transaction.h"
 #include "export/entries/AccountingEntriesFile.h"
 #include "export/files/CommitmentsFile.h"
 #include "export/files/RegistriesFile.h"
-#include "export/format/Formatting.h"
-#include "export/format/Normalisers.h"
 #include "shell/ModuleSettings.h"
 #include "shell/SuiteSession.h"
 #include "shell/YearSettings.h"
@@ -67,8 +67,8 @@ ExportResult ExportRun::run(const ExportRequest& request) {
     // lack columns the entries file reads.
     // A year that is no year is the validation's to explain.
     static const QRegularExpression fourDigits(QStringLiteral("^[0-9]{4}$"));
-    const bool beforeTheLayouts =
-        fourDigits.match(year).hasMatch() && ReferencePeriod::of(1, year.toInt()) && year.toInt() < 2016;
+    const bool beforeTheLayouts = fourDigits.match(year).hasMatch() &&
+                                  court::ReferencePeriod::of(1, year.toInt()) && year.toInt() < 2016;
     if ((!m_developerMode && year.toInt() > 2019) || beforeTheLayouts) {
         stopWith(QStringLiteral("Gerador de Arquivos Sagres ") + year +
                  QStringLiteral(", não está Disponível!"));
@@ -124,7 +124,7 @@ ExportRun::Flow ExportRun::validate(const ExportRequest& request, const QString&
     using Control = ExportRunView::Control;
     // A reference must be chosen.
     const int month = request.month;
-    if (month < 1 || month > ConsolidationMonth)
+    if (month < 1 || month > court::ConsolidationMonth)
         return stopWith(QStringLiteral("Escolha o Mês de Referência !"), Control::Month);
 
     // The entity code becomes part of the statements below: only a number may.
@@ -139,7 +139,7 @@ ExportRun::Flow ExportRun::validate(const ExportRequest& request, const QString&
     entity = code.toLongLong();
 
     // A municipal chamber sends no closing or consolidation months.
-    if (month >= ClosingMonth) {
+    if (month >= court::ClosingMonth) {
         const QString type =
             m_session.yearDatabase()
                 .scalar(QStringLiteral("SELECT TIPO FROM TABEMPRESA WHERE EMPRESA = ?"), {entity})
@@ -153,7 +153,7 @@ ExportRun::Flow ExportRun::validate(const ExportRequest& request, const QString&
         }
     }
     static const QRegularExpression fourDigits(QStringLiteral("^[0-9]{4}$"));
-    if (!fourDigits.match(year).hasMatch() || !ReferencePeriod::of(month, year.toInt())) {
+    if (!fourDigits.match(year).hasMatch() || !court::ReferencePeriod::of(month, year.toInt())) {
         return stopWith(
             QStringLiteral("O Exercício (") + year +
             QStringLiteral(") não é Válido!\r\rO exercício é o campo MEXER da tabela CADCLI, que deve "
@@ -176,7 +176,7 @@ std::optional<ExportContext> ExportRun::prepareContext(const ExportRequest& requ
                                                        qint64 entity) {
     const int month = request.month;
     auto& database = m_session.yearDatabase();
-    const ReferencePeriod period = *ReferencePeriod::of(month, year.toInt());
+    const court::ReferencePeriod period = *court::ReferencePeriod::of(month, year.toInt());
 
     // The diary module's versions of the month, for the files' envelope.
     QString diaryVersion;
@@ -246,7 +246,7 @@ ExportRun::Flow ExportRun::checkAndPrepare(const ExportRequest& request, const E
     using Control = ExportRunView::Control;
     using Step = PreExportChecks::Step;
     auto& database = m_session.yearDatabase();
-    const ReferencePeriod& period = context.period();
+    const court::ReferencePeriod& period = context.period();
     auto check = [&](Step step) {
         return m_checks.run(step, context, m_journal) == PreExportChecks::Outcome::Stop;
     };
@@ -255,16 +255,16 @@ ExportRun::Flow ExportRun::checkAndPrepare(const ExportRequest& request, const E
     if (period.isJanuary() && check(Step::DuplicateUnitsFirstForm))
         return Flow::Stop;
     // Both CPFs, and CPFs the court's collector accepts.
-    if (format::digitsOnly(request.accountantCpf).isEmpty()) {
+    if (court::digitsOnly(request.accountantCpf).isEmpty()) {
         return stopWith(QStringLiteral("Informe o CPF do Contador Responsável pela Geração dos Arquivos!!"),
                         Control::Accountant);
     }
-    if (format::digitsOnly(request.managerCpf).isEmpty())
+    if (court::digitsOnly(request.managerCpf).isEmpty())
         return stopWith(QStringLiteral("Informe o CPF do Gestor Responsável pela Geração dos Arquivos!!"),
                         Control::Manager);
-    if (!format::isValidCpf(request.accountantCpf.trimmed()))
+    if (!court::isValidCpf(request.accountantCpf.trimmed()))
         return stopWith(cpfMessage("Contador", request.accountantCpf), Control::Accountant);
-    if (!format::isValidCpf(request.managerCpf.trimmed()))
+    if (!court::isValidCpf(request.managerCpf.trimmed()))
         return stopWith(cpfMessage("Gestor", request.managerCpf), Control::Manager);
     // The consistency checks, in their order.
     for (const Step step :

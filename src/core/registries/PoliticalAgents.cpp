@@ -1,10 +1,10 @@
 #include "PoliticalAgents.h"
 
 #include "AgentTypes.h"
+#include "court/Normalisers.h"
 #include "db/Connection.h"
 #include "db/Record.h"
 #include "db/Transaction.h"
-#include "export/format/Normalisers.h"
 #include "lookup/LookupSearch.h"
 
 #include <QSet>
@@ -42,7 +42,7 @@ std::optional<AgentProblem> agentProblem(const PoliticalAgent& agent) {
 bool agentCpfIsValid(const QString& typed) {
     // Judged as a CPF whatever its length: the general document rule would take a masked CPF
     // (14 characters) for a CNPJ and refuse it.
-    return format::isValidCpf(typed.trimmed());
+    return court::isValidCpf(typed.trimmed());
 }
 
 std::optional<PoliticalAgent> loadAgent(db::Connection& connection, int code) {

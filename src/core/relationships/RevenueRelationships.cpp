@@ -1,9 +1,9 @@
 #include "RevenueRelationships.h"
 
+#include "court/Formatting.h"
 #include "db/Connection.h"
 #include "db/Record.h"
 #include "db/Transaction.h"
-#include "export/format/Formatting.h"
 
 #include <algorithm>
 
@@ -55,7 +55,7 @@ QVector<RevenueRow> budgetRevenuesOfEntity(db::Connection& connection, int entit
 }
 
 QString courtCodeOfSuiteCode(const QString& suiteCode) {
-    return format::digitsOnly(suiteCode).left(8);
+    return court::digitsOnly(suiteCode).left(8);
 }
 
 bool repairOnOpening(QVector<RevenueRow>& rows) {
@@ -64,7 +64,7 @@ bool repairOnOpening(QVector<RevenueRow>& rows) {
         if (!row.courtCode)
             row.courtCode = courtCodeOfSuiteCode(row.suiteCode);
         if (row.courtCode->contains(u'.')) {
-            row.courtCode = format::digitsOnly(*row.courtCode).left(8);
+            row.courtCode = court::digitsOnly(*row.courtCode).left(8);
             corrected = true;
         }
     }
@@ -94,7 +94,7 @@ QSet<QString> catalogueCodes(const dataset::Table& catalogue) {
 bool isCatalogueCode(const QSet<QString>& codes, const std::optional<QString>& courtCode) {
     if (!courtCode)
         return false;
-    const QString digits = format::digitsOnly(*courtCode);
+    const QString digits = court::digitsOnly(*courtCode);
     return !digits.isEmpty() && codes.contains(digits);
 }
 

@@ -1,9 +1,9 @@
 #include "BalanceCheck.h"
 
+#include "court/CheckMessages.h"
+#include "court/Formatting.h"
 #include "db/Connection.h"
 #include "db/Record.h"
-#include "export/checks/ConsistencyChecks.h"
-#include "export/format/Formatting.h"
 #include "shell/UserInteraction.h"
 
 #include <algorithm>
@@ -116,7 +116,7 @@ BalanceCheckResult checkBalance(db::Connection& connection, shell::UserInteracti
                                 const BalanceCheckRequest& request) {
     const QString entityText = request.entity.trimmed();
     const QString unitText = request.unit.trimmed();
-    const QString prefix = format::digitsOnly(request.account);
+    const QString prefix = court::digitsOnly(request.account);
     if (entityText.isEmpty())
         return refused(ui, BalanceCheckField::Entity,
                        QStringLiteral("Entidade Contábil, Não Pode Ficar Vázio!"));
@@ -138,8 +138,7 @@ BalanceCheckResult checkBalance(db::Connection& connection, shell::UserInteracti
             .toString()
             .trimmed();
     if (type.isEmpty()) {
-        ui.inform(exportrun::interruptedCaption(), exportrun::entityTypeUndefinedMessage(),
-                  MessageIcon::Warning);
+        ui.inform(court::interruptedCaption(), court::entityTypeUndefinedMessage(), MessageIcon::Warning);
         return BalanceCheckResult{{}, BalanceCheckField::Entity};
     }
 

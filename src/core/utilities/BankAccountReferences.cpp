@@ -1,8 +1,8 @@
 #include "BankAccountReferences.h"
 
+#include "court/Formatting.h"
 #include "db/Connection.h"
 #include "db/Transaction.h"
-#include "export/format/Formatting.h"
 #include "lookup/LookupSearch.h"
 
 namespace tcepi::utilities {
@@ -71,9 +71,9 @@ QString referencesSavedMessage() {
 
 QString accountAsTheCourtNumbersIt(const QString& account, const QString& agency) {
     // The same split as the files make: the number without its check digit, then the digit.
-    const QString number = format::formatBankAccount(account);
+    const QString number = court::formatBankAccount(account);
     return QStringLiteral("CONTA: ") + account + QStringLiteral("\r\rAGENCIA: ") +
-           format::formatAgency(agency) + QStringLiteral("\rCONTA_XML: ") +
+           court::formatAgency(agency) + QStringLiteral("\rCONTA_XML: ") +
            number.chopped(number.isEmpty() ? 0 : 1) + QStringLiteral("\rDIGITO: ") +
            (account.isEmpty() ? QString() : QString(account.back()).toUpper());
 }

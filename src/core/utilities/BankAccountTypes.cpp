@@ -1,9 +1,9 @@
 #include "BankAccountTypes.h"
 
+#include "court/Formatting.h"
 #include "db/Connection.h"
 #include "db/Record.h"
 #include "db/Transaction.h"
-#include "export/format/Formatting.h"
 
 #include <QHash>
 
@@ -26,7 +26,7 @@ size_t qHash(const AccountKey& key, size_t seed = 0) {
 // The entries keep the agency without its check digit, padded or not; its digits padded to five
 // characters meet the account's normalised agency whichever way it was written.
 QString entryAgencyForComparison(const QString& stored) {
-    return format::zeroPadLeft(format::digitsOnly(stored), 5);
+    return court::zeroPadLeft(court::digitsOnly(stored), 5);
 }
 
 // The classification of each account, by its normalised identity; the first account of an
@@ -40,8 +40,8 @@ QHash<AccountKey, QString> accountTypes(db::Connection& connection) {
         const db::Record row = db::Record::fromCurrentRow(rows);
         const AccountKey key{row.value(QStringLiteral("EMPRESA")).toInt(),
                              row.text(QStringLiteral("BANCO")).trimmed(),
-                             format::formatAgency(row.text(QStringLiteral("AGENCIA"))),
-                             format::formatBankAccount(row.text(QStringLiteral("CONTA")))};
+                             court::formatAgency(row.text(QStringLiteral("AGENCIA"))),
+                             court::formatBankAccount(row.text(QStringLiteral("CONTA")))};
         if (!types.contains(key))
             types.insert(key, row.text(QStringLiteral("CLASSPI")));
     }

@@ -2,8 +2,8 @@
 
 #include "EntitySearchDialog.h"
 #include "FolderPickerDialog.h"
+#include "court/ReferencePeriod.h"
 #include "export/ErrorList.h"
-#include "export/ReferencePeriod.h"
 #include "export/checks/ConsistencyChecks.h"
 #include "shell/DimmedBackground.h"
 #include "shell/FormWidgets.h"
@@ -89,7 +89,7 @@ ExportWindow::ExportWindow(shell::SuiteSession& session, const QString& userName
 
     // The reference list: the twelve months, a separator, 13 and 14.
     m_month->setEditable(true);
-    for (const QString& item : exportrun::referenceMonthItems())
+    for (const QString& item : court::referenceMonthItems())
         m_month->addItem(item);
     m_month->lineEdit()->setPlaceholderText(QStringLiteral(" <Escolha o Mês>"));
 
@@ -215,7 +215,7 @@ ExportWindow::~ExportWindow() = default;
 
 exportrun::ExportRequest ExportWindow::request() const {
     exportrun::ExportRequest request;
-    request.month = exportrun::monthOfItem(m_month->currentText());
+    request.month = court::monthOfItem(m_month->currentText());
     request.outputFolder = m_folder->text();
     request.entity = m_entity->text();
     request.entityName = m_entityName->text();

@@ -1,6 +1,6 @@
 #include "FormWidgets.h"
 
-#include "export/format/Formatting.h"
+#include "court/Formatting.h"
 
 #include <QLabel>
 
@@ -11,7 +11,7 @@ CpfEdit::CpfEdit(QWidget* parent) : QLineEdit(parent) {
 }
 
 QString CpfEdit::cpf() const {
-    return format::digitsOnly(text()).isEmpty() ? QString() : text();
+    return court::digitsOnly(text()).isEmpty() ? QString() : text();
 }
 
 DateEdit::DateEdit(QWidget* parent) : QLineEdit(parent) {

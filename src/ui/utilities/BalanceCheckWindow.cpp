@@ -1,9 +1,9 @@
 #include "BalanceCheckWindow.h"
 
+#include "court/Formatting.h"
 #include "db/Record.h"
 #include "export/EntitySearchDialog.h"
 #include "export/ExportRequest.h"
-#include "export/format/Formatting.h"
 #include "reports/Masks.h"
 #include "shell/DimmedBackground.h"
 #include "shell/FormWidgets.h"
@@ -131,7 +131,7 @@ BalanceCheckWindow::BalanceCheckWindow(shell::SuiteSession& session, QWidget* pa
 
 utilities::BalanceCheckRequest BalanceCheckWindow::request() const {
     utilities::BalanceCheckRequest request;
-    request.account = format::digitsOnly(m_account->text());
+    request.account = court::digitsOnly(m_account->text());
     request.entity = m_entity->text();
     request.unit = m_unit->text();
     request.consolidated = m_consolidated->isChecked();

@@ -1,11 +1,11 @@
 #include "ScriptedInteraction.h"
+#include "court/Normalisers.h"
 #include "dataset/Table.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/ResultSet.h"
 #include "db/Statement.h"
 #include "demo/DemoInstallation.h"
-#include "export/format/Normalisers.h"
 #include "shell/SuiteConfig.h"
 #include "shell/SuiteSession.h"
 #include "store/DataPacket.h"
@@ -739,17 +739,17 @@ void TestDemoInstallation::documentsAreValidButTheDeliberateOne() {
     for (const auto& row : rowsOf(year(), QStringLiteral("SELECT NOME, INSMF, CODTIP FROM DESFOR "
                                                          "WHERE COALESCE(INSMF, '') <> ''"))) {
         const QString document = row[1].toString();
-        const bool valid = row[2].toString() == QLatin1String("01") ? format::isValidCpf(document)
-                                                                    : format::isValidCnpj(document);
+        const bool valid = row[2].toString() == QLatin1String("01") ? court::isValidCpf(document)
+                                                                    : court::isValidCnpj(document);
         if (!valid)
             invalid.append(row[0].toString());
     }
     QCOMPARE(invalid, QStringList{QStringLiteral("RAIMUNDO NONATO DA SILVA FILHO")});
     for (const auto& row :
          rowsOf(year(), QStringLiteral("SELECT CGC FROM TABEMPRESA UNION ALL SELECT CGC FROM CADCLI")))
-        QVERIFY2(format::isValidCnpj(row[0].toString()), qPrintable(row[0].toString()));
+        QVERIFY2(court::isValidCnpj(row[0].toString()), qPrintable(row[0].toString()));
     for (const auto& row : rowsOf(year(), QStringLiteral("SELECT CPF FROM TCEPI_AGENTEPOLITICO")))
-        QVERIFY2(format::isValidCpf(row[0].toString()), qPrintable(row[0].toString()));
+        QVERIFY2(court::isValidCpf(row[0].toString()), qPrintable(row[0].toString()));
     // The masks the suite keeps.
     static const QRegularExpression cpfMask(QStringLiteral("^[0-9]{3}\\.[0-9]{3}\\.[0-9]{3}-[0-9]{2}$"));
     static const QRegularExpression cnpjMask(

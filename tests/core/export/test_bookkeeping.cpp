@@ -1,8 +1,8 @@
 #include "ScriptedInteraction.h"
 #include "TestInstallation.h"
+#include "court/Normalisers.h"
 #include "export/ExportJournal.h"
 #include "export/Section.h"
-#include "export/format/Normalisers.h"
 #include "shell/SuiteSession.h"
 #include "store/DataPacket.h"
 
@@ -198,9 +198,9 @@ void TestBookkeeping::documents() {
     QFETCH(QString, court);
     QFETCH(bool, cpf);
     QFETCH(bool, cnpj);
-    QCOMPARE(format::courtDocument(document), court);
-    QCOMPARE(format::isValidCpf(document), cpf);
-    QCOMPARE(format::isValidCnpj(document), cnpj);
+    QCOMPARE(court::courtDocument(document), court);
+    QCOMPARE(court::isValidCpf(document), cpf);
+    QCOMPARE(court::isValidCnpj(document), cnpj);
 }
 
 void TestBookkeeping::revenueCodes_data() {
@@ -228,7 +228,7 @@ void TestBookkeeping::revenueCodes() {
     connection.execute(QStringLiteral("DELETE FROM RECDIS"));
     connection.execute(QStringLiteral("INSERT INTO RECDIS (FICHA, CODRE, COD_TCE, EXTRA, EMPRESA) VALUES (1, "
                                       "'1112.50.01.00', '11125001', 'N', 1)"));
-    QCOMPARE(format::courtRevenueCode(code, format::readRevenueAccounts(connection)), court);
+    QCOMPARE(court::courtRevenueCode(code, court::readRevenueAccounts(connection)), court);
 }
 
 void TestBookkeeping::commitmentNumbers_data() {
@@ -259,7 +259,7 @@ void TestBookkeeping::commitmentNumbers() {
     QFETCH(QString, number);
     QFETCH(QString, format);
     QFETCH(QString, court);
-    QCOMPARE(format::courtCommitmentNumber(number, format), court);
+    QCOMPARE(court::courtCommitmentNumber(number, format), court);
 }
 
 void TestBookkeeping::developerLogOnlyInDeveloperMode() {

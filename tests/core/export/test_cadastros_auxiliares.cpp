@@ -314,7 +314,7 @@ void TestCadastrosAuxiliares::reconciliationOfAnotherEntityReplacesTheMonth() {
     test::ScriptedInteraction ui;
     shell::SuiteSession session(m.installation->config(), ui);
     session.open();
-    const exportrun::ExportContext chamber({*exportrun::ReferencePeriod::of(2, 2019),
+    const exportrun::ExportContext chamber({*court::ReferencePeriod::of(2, 2019),
                                             QStringLiteral("2019"),
                                             2,
                                             false,

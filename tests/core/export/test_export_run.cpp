@@ -1,11 +1,11 @@
 #include "CityHallRequest.h"
 #include "ScriptedInteraction.h"
 #include "TestInstallation.h"
+#include "court/ReferencePeriod.h"
 #include "db/Connection.h"
 #include "db/Record.h"
 #include "export/ExportContext.h"
 #include "export/ExportRun.h"
-#include "export/ReferencePeriod.h"
 #include "shell/IniFile.h"
 #include "shell/SuiteSession.h"
 #include "shell/YearSettings.h"
@@ -17,10 +17,10 @@
 #include <QTest>
 
 using namespace tcepi;
+using court::ReferencePeriod;
 using exportrun::ExportOutcome;
 using exportrun::ExportRequest;
 using exportrun::ExportRun;
-using exportrun::ReferencePeriod;
 using shell::MessageIcon;
 
 namespace {
@@ -132,24 +132,25 @@ void TestExportRun::referenceDates() {
     QFETCH(QString, item);
     QFETCH(QString, start);
     QFETCH(QString, end);
-    const std::optional<ReferencePeriod> period = ReferencePeriod::of(exportrun::monthOfItem(item), year);
+    const std::optional<court::ReferencePeriod> period =
+        court::ReferencePeriod::of(court::monthOfItem(item), year);
     QVERIFY(period);
     QCOMPARE(period->firstDayLiteral(), start);
     QCOMPARE(period->lastDayLiteral(), end);
     QCOMPARE(period->monthCode(), item.left(2));
-    QCOMPARE(exportrun::itemOfMonth(period->month()), item);
+    QCOMPARE(court::itemOfMonth(period->month()), item);
 }
 
 void TestExportRun::referenceList() {
-    QCOMPARE(exportrun::referenceMonthItems().size(), 15);
-    QCOMPARE(exportrun::referenceSeparatorItem(), QString(30, QLatin1Char('=')));
+    QCOMPARE(court::referenceMonthItems().size(), 15);
+    QCOMPARE(court::referenceSeparatorItem(), QString(30, QLatin1Char('=')));
     // The separator and anything else stand for no month.
-    QCOMPARE(exportrun::monthOfItem(exportrun::referenceSeparatorItem()), 0);
-    QCOMPARE(exportrun::monthOfItem(QStringLiteral(" <Escolha o Mês>")), 0);
-    QVERIFY(!ReferencePeriod::of(0, 2019));
-    QVERIFY(!ReferencePeriod::of(15, 2019));
-    QCOMPARE(ReferencePeriod::of(13, 2019)->calendarMonthCode(), QStringLiteral("12"));
-    QCOMPARE(ReferencePeriod::of(2, 2019)->bookkeepingReference(), QStringLiteral("02.2019"));
+    QCOMPARE(court::monthOfItem(court::referenceSeparatorItem()), 0);
+    QCOMPARE(court::monthOfItem(QStringLiteral(" <Escolha o Mês>")), 0);
+    QVERIFY(!court::ReferencePeriod::of(0, 2019));
+    QVERIFY(!court::ReferencePeriod::of(15, 2019));
+    QCOMPARE(court::ReferencePeriod::of(13, 2019)->calendarMonthCode(), QStringLiteral("12"));
+    QCOMPARE(court::ReferencePeriod::of(2, 2019)->bookkeepingReference(), QStringLiteral("02.2019"));
 }
 
 void TestExportRun::laterYearsNeedDeveloperMode() {

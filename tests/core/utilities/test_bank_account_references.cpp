@@ -1,9 +1,9 @@
 #include "DemoSession.h"
 #include "FileContents.h"
 #include "ScriptedInteraction.h"
+#include "court/Formatting.h"
 #include "db/DbError.h"
 #include "export/ExportRun.h"
-#include "export/format/Formatting.h"
 #include "shell/SuiteSession.h"
 #include "utilities/BankAccountReferences.h"
 
@@ -131,14 +131,14 @@ void TestBankAccountReferences::referenceDecidesTheExportMonth() {
     QVector<BankAccountReference> accounts = utilities::bankAccountReferences(db, QString(), 1);
     int moved = -1;
     for (int row = 0; row < accounts.size() && moved < 0; ++row) {
-        if (!format::formatBankAccount(accounts[row].account).isEmpty())
+        if (!court::formatBankAccount(accounts[row].account).isEmpty())
             moved = row;
     }
     QVERIFY(moved >= 0);
     accounts[moved].reference = QDate(2019, 3, 12);
     QCOMPARE(utilities::saveBankAccountReferences(db, accounts), 1);
     const QString number = QStringLiteral("numeroContBancaria>") +
-                           format::formatCode(format::formatBankAccount(accounts[moved].account), 12);
+                           court::formatCode(court::formatBankAccount(accounts[moved].account), 12);
     const QString february = registriesFileOf(2);
     QVERIFY(february.contains(QStringLiteral("numeroContBancaria>")));
     QVERIFY(!february.contains(number));

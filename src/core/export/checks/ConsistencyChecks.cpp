@@ -1,12 +1,14 @@
 #include "ConsistencyChecks.h"
 
 #include "CheckReports.h"
+#include "court/CatalogueKey.h"
+#include "court/CheckMessages.h"
+#include "court/Formatting.h"
 #include "dataset/Table.h"
 #include "db/Connection.h"
 #include "export/ExportContext.h"
 #include "export/ExportJournal.h"
 #include "export/files/CourtCatalogues.h"
-#include "export/format/Formatting.h"
 #include "reports/Masks.h"
 #include "shell/SuiteConfig.h"
 #include "shell/SuiteSession.h"
@@ -29,7 +31,7 @@ using shell::MessageIcon;
 
 namespace {
 
-const QString Interrupted = QStringLiteral("Lançamento interrompido!!!");
+const QString Interrupted = court::interruptedCaption();
 const QString Attention = QStringLiteral("Atenção");
 const QString Confirmation = QStringLiteral("Confirmação");
 const QString GoOnAnyway = QStringLiteral("Deseja Gerar os Arquivos mesmo Assim?");
@@ -42,7 +44,7 @@ const QString UnitName = QStringLiteral("CAST(SUBSTRING(COALESCE(T.NOME, '') FRO
 
 // A unit code as the database compares it: case and trailing blanks do not count.
 QString unitKey(const QString& code) {
-    return catalogueKey(code).toUpper();
+    return court::catalogueKey(code).toUpper();
 }
 
 QDate firstOfJanuary(const ExportContext& context) {
@@ -50,15 +52,6 @@ QDate firstOfJanuary(const ExportContext& context) {
 }
 
 } // namespace
-
-QString interruptedCaption() {
-    return Interrupted;
-}
-
-QString entityTypeUndefinedMessage() {
-    return QStringLiteral("Tipo da Entidade Não Definido!\rEntre no módulo contas, no menu \"Cadastro "
-                          "Auxiliares\" - \"14-Entidades Contábeis\" - \"TIPO DE ENTIDADE\"");
-}
 
 ConsistencyChecks::ConsistencyChecks(shell::SuiteSession& session) : m_session(session) {}
 
@@ -370,7 +363,7 @@ PreExportChecks::Outcome ConsistencyChecks::entityTypeDefined(const ExportContex
             .toString()
             .trimmed();
     if (m_entityType.isEmpty())
-        return stop(entityTypeUndefinedMessage());
+        return stop(court::entityTypeUndefinedMessage());
     return Outcome::Continue;
 }
 
@@ -567,9 +560,9 @@ PreExportChecks::Outcome ConsistencyChecks::diaryClosed(const ExportContext& con
 
 PreExportChecks::Outcome ConsistencyChecks::routineEntriesIdentified(const ExportContext& context) {
     const int month = context.period().month();
-    const QString kinds = month == ClosingMonth         ? QStringLiteral(" AND (A.IE IN (32, 33)) ")
-                          : month == ConsolidationMonth ? QStringLiteral(" AND (A.IE = 34) ")
-                                                        : QStringLiteral(" AND (A.IE < 32) ");
+    const QString kinds = month == court::ClosingMonth         ? QStringLiteral(" AND (A.IE IN (32, 33)) ")
+                          : month == court::ConsolidationMonth ? QStringLiteral(" AND (A.IE = 34) ")
+                                                               : QStringLiteral(" AND (A.IE < 32) ");
     db::ResultSet unidentified = m_session.yearDatabase().query(
         QStringLiteral(
             "SELECT FIRST 1 A.ID FROM CONDIA_TCE A INNER JOIN CONPLA_TCE P ON P.BALCO = A.BALCO INNER JOIN "
@@ -680,7 +673,7 @@ PreExportChecks::Outcome ConsistencyChecks::revenueRelationship(ExportJournal& j
     const Table catalogue = store::loadPacketFile(path);
     QSet<QString> codes;
     for (int row = 0; row < catalogue.rowCount(); ++row)
-        codes.insert(catalogueKey(catalogue.text(row, QStringLiteral("CODIGO"))));
+        codes.insert(court::catalogueKey(catalogue.text(row, QStringLiteral("CODIGO"))));
     db::ResultSet revenues = m_session.yearDatabase().query(QStringLiteral(
         "SELECT RECDIS.COD_TCE, RECDIS.FICHA, RECDIS.CODRE, RECTAB.NOMRE, RECDIS.BALCO_TCE, CAST(NULL AS "
         "INTEGER) AS "
@@ -689,7 +682,7 @@ PreExportChecks::Outcome ConsistencyChecks::revenueRelationship(ExportJournal& j
     bool found = false;
     while (revenues.next()) {
         const QString courtCode = revenues.text(QStringLiteral("COD_TCE"));
-        if (codes.contains(format::digitsOnly(courtCode)))
+        if (codes.contains(court::digitsOnly(courtCode)))
             continue;
         journal.addError(0, QStringLiteral("RELACIONAMENTO RECEITA"), courtCode,
                          QStringLiteral("RECEITA NÃO ENCONTRA OU INEXISTENTE"),

@@ -12,12 +12,6 @@ class SuiteSession;
 
 namespace tcepi::exportrun {
 
-// The caption of the messages that stop the work under way: "Lançamento interrompido!!!".
-QString interruptedCaption();
-// An entity without a type (TABEMPRESA.TIPO) stops whatever reads its entries: the message says
-// where the accounts module takes the type.
-QString entityTypeUndefinedMessage();
-
 // The consistency checks of the suite's data before a SAGRES export, at their places in the
 // run: registries and the court's catalogues present, budget units unambiguous, bank accounts
 // classified, payments apportioned, the budget balanced, the diary closed, every entry

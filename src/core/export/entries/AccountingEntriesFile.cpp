@@ -4,13 +4,13 @@
 #include "EntryLookups.h"
 #include "LedgerQueries.h"
 #include "MonthLedgerLines.h"
+#include "court/Formatting.h"
 #include "db/Connection.h"
 #include "db/Statement.h"
 #include "export/ExportContext.h"
 #include "export/ExportJournal.h"
 #include "export/Section.h"
 #include "export/files/Envelope.h"
-#include "export/format/Formatting.h"
 #include "export/xml/StreamingXmlWriter.h"
 #include "shell/ProgramVersion.h"
 #include "shell/SuiteConfig.h"
@@ -18,7 +18,7 @@
 
 namespace tcepi::exportrun {
 
-using namespace format;
+using namespace court;
 using exportxml::StreamingXmlWriter;
 using exportxml::XmlWriter;
 
@@ -90,7 +90,7 @@ void writeOpening(XmlWriter& writer, const ExportContext& context) {
     writer.attribute(u"xmlns:gen", context.sagresNamespace(QStringLiteral("genericos")));
     writer.attribute(u"xmlns:tab", context.sagresNamespace(QStringLiteral("tabelasInternas")));
     writer.attribute(u"xmlns:aux", context.sagresNamespace(QStringLiteral("cadastrosAuxiliares")));
-    const ReferencePeriod& period = context.period();
+    const court::ReferencePeriod& period = context.period();
     writer.beginTag(u"lan:PrestacaoContas");
     element(writer, u"aux:codigoUnidGestora", context.unit());
     element(writer, u"aux:nomeUnidGestora", context.entityName());

@@ -3,14 +3,14 @@
 
 #include "CurrentAccountSections.h"
 #include "EntryLookups.h"
+#include "court/Formatting.h"
+#include "court/Normalisers.h"
 #include "export/ExportContext.h"
-#include "export/format/Formatting.h"
-#include "export/format/Normalisers.h"
 #include "export/xml/StreamingXmlWriter.h"
 
 namespace tcepi::exportrun {
 
-using namespace format;
+using namespace court;
 using C = LineColumn;
 
 namespace {

@@ -1,7 +1,8 @@
 #include "EntryLookups.h"
 
+#include "court/CatalogueKey.h"
+#include "court/Normalisers.h"
 #include "db/Connection.h"
-#include "export/format/Normalisers.h"
 
 namespace tcepi::exportrun {
 
@@ -9,7 +10,7 @@ EntryLookups::EntryLookups(db::Connection& connection, const QString& catalogueF
     : m_connection(connection), m_resources(ResourceCatalogue::load(catalogueFolder)) {
     db::ResultSet accounts = connection.query(QStringLiteral("SELECT CONTA, CLASSPI FROM DESCON"));
     while (accounts.next())
-        m_bankAccountTypes.insert(catalogueKey(accounts.text(0)), accounts.text(1));
+        m_bankAccountTypes.insert(court::catalogueKey(accounts.text(0)), accounts.text(1));
 }
 
 const ResourceSource* EntryLookups::resourceSource(const QString& code) const {
@@ -17,11 +18,11 @@ const ResourceSource* EntryLookups::resourceSource(const QString& code) const {
 }
 
 QString EntryLookups::bankAccountType(const QString& account) const {
-    return m_bankAccountTypes.value(catalogueKey(account));
+    return m_bankAccountTypes.value(court::catalogueKey(account));
 }
 
 QString EntryLookups::resourceOfBankAccount(const QString& courtAccount) {
-    const QString account = catalogueKey(courtAccount);
+    const QString account = court::catalogueKey(courtAccount);
     const auto known = m_bankAccountResources.constFind(account);
     if (known != m_bankAccountResources.constEnd())
         return *known;
@@ -41,8 +42,8 @@ QString EntryLookups::courtRevenueCode(const QString& revenueCode) {
     if (known != m_revenueCodes.constEnd())
         return *known;
     if (!m_revenueAccounts)
-        m_revenueAccounts = format::readRevenueAccounts(m_connection);
-    const QString code = format::courtRevenueCode(revenueCode, *m_revenueAccounts);
+        m_revenueAccounts = court::readRevenueAccounts(m_connection);
+    const QString code = court::courtRevenueCode(revenueCode, *m_revenueAccounts);
     m_revenueCodes.insert(revenueCode, code);
     return code;
 }

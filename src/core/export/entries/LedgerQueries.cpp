@@ -21,9 +21,9 @@ QString amountExpression() {
 
 QString entryKindCondition(const ExportContext& context, const QString& entryKind) {
     switch (context.period().month()) {
-    case ClosingMonth:
+    case court::ClosingMonth:
         return QStringLiteral(" AND (%1 IN(32,33)) ").arg(entryKind);
-    case ConsolidationMonth:
+    case court::ConsolidationMonth:
         return QStringLiteral(" AND (%1 = 34) ").arg(entryKind);
     default:
         return QStringLiteral(" AND (%1 < 32) ").arg(entryKind);

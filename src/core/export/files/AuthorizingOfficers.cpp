@@ -1,6 +1,7 @@
 #include "AuthorizingOfficers.h"
 
 #include "CourtCatalogues.h"
+#include "court/CatalogueKey.h"
 #include "db/Connection.h"
 
 #include <QMap>
@@ -19,12 +20,12 @@ AuthorizingOfficers::AuthorizingOfficers(db::Connection& connection) {
 
 void AuthorizingOfficers::add(const Term& term) {
     // Units compare as the database compares texts: trailing blanks do not count.
-    m_termsByUnit[catalogueKey(term.unit)].append(term);
+    m_termsByUnit[court::catalogueKey(term.unit)].append(term);
 }
 
 QList<const AuthorizingOfficers::Term*> AuthorizingOfficers::termsOn(const QString& unit,
                                                                      const QDate& date) const {
-    const auto terms = m_termsByUnit.constFind(catalogueKey(unit));
+    const auto terms = m_termsByUnit.constFind(court::catalogueKey(unit));
     if (terms == m_termsByUnit.constEnd() || !date.isValid())
         return {};
     QMap<QString, const Term*> byCpf;

@@ -1,6 +1,7 @@
 #include "BudgetUnitsInUse.h"
 
 #include "CourtCatalogues.h"
+#include "court/CatalogueKey.h"
 #include "db/Connection.h"
 #include "db/ResultSet.h"
 #include "export/ExportContext.h"
@@ -13,7 +14,7 @@ QVector<BudgetUnitInUse> readBudgetUnitsInUse(db::Connection& connection, const 
     // In the order of their codes: digits, whose order is the database's.
     QMap<QString, BudgetUnitInUse> units;
     auto use = [&units](const QString& code) -> BudgetUnitInUse& {
-        BudgetUnitInUse& unit = units[catalogueKey(code)];
+        BudgetUnitInUse& unit = units[court::catalogueKey(code)];
         if (unit.code.isNull())
             unit.code = code;
         return unit;
@@ -45,7 +46,7 @@ QVector<BudgetUnitInUse> readBudgetUnitsInUse(db::Connection& connection, const 
         context.period().dateCondition(QStringLiteral("T.DT_INSERIR")) +
         QStringLiteral(" THEN 1 ELSE 0 END AS NO_PERIODO FROM TABUNIDADE T"));
     while (registry.next()) {
-        const auto unit = units.find(catalogueKey(registry.text(0)));
+        const auto unit = units.find(court::catalogueKey(registry.text(0)));
         if (unit == units.end())
             continue;
         unit->registered = true;

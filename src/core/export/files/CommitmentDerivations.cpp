@@ -1,6 +1,6 @@
 #include "CommitmentDerivations.h"
 
-#include "export/format/Formatting.h"
+#include "court/Formatting.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -18,7 +18,7 @@ LicitationProcess parseLicitationProcess(const QString& text, const QString& wor
         return {QStringLiteral("000000"), QStringLiteral("0000")};
     const qsizetype slash = text.indexOf(u'/');
     if (slash < 0) {
-        process = {format::zeroPadLeft(text, 6), workingYear};
+        process = {court::zeroPadLeft(text, 6), workingYear};
     } else {
         process.year = text.mid(slash + 1, 10).trimmed();
         process.number = text.left(slash).right(5);
@@ -69,9 +69,9 @@ LicitationProcess licitationProcessSent(const QString& text, int modality, const
             return {QStringLiteral("000000"), QStringLiteral("0000")};
         process.number.clear();
     } else {
-        process.number = format::formatCode(process.number, 9);
+        process.number = court::formatCode(process.number, 9);
     }
-    process.number = format::formatNumber(process.number, 6);
+    process.number = court::formatNumber(process.number, 6);
     if (record == CommitmentRecord::Commitment && process.number == QLatin1String("000000"))
         process.year = QStringLiteral("0000");
     return process;
@@ -100,7 +100,7 @@ CreditorDocument creditorDocument(bool personnelExpense, const QString& supplier
         return {zeros, false};
     const bool missing = document.trimmed().isEmpty();
     if (supplierType == QLatin1String("01") || supplierType == QLatin1String("02"))
-        return {format::digitsOnly(document).trimmed(), missing};
+        return {court::digitsOnly(document).trimmed(), missing};
     return {zeros, missing};
 }
 
@@ -152,7 +152,7 @@ QString commitmentType(const QString& type, CommitmentRecord record) {
 }
 
 QString commitmentHistory(const QString& product) {
-    const QString cleaned = format::cleanText(format::withoutLineBreaks(product)).left(510);
+    const QString cleaned = court::cleanText(court::withoutLineBreaks(product)).left(510);
     QString history =
         cleaned.isEmpty() ? QStringLiteral("NADA FOI INFORMADO NO HISTORICO DO EMPENHO DE DESPESA") : cleaned;
     // The complement goes after what the user wrote, or after the text that stands for nothing.

@@ -1,12 +1,12 @@
 #include "CommitmentsFile.h"
 
 #include "Envelope.h"
+#include "court/Formatting.h"
+#include "court/Normalisers.h"
 #include "db/Connection.h"
 #include "export/ExportContext.h"
 #include "export/ExportJournal.h"
 #include "export/Section.h"
-#include "export/format/Formatting.h"
-#include "export/format/Normalisers.h"
 #include "shell/SuiteConfig.h"
 #include "shell/SuiteSession.h"
 
@@ -16,7 +16,7 @@
 
 namespace tcepi::exportrun {
 
-using namespace format;
+using namespace court;
 
 const QString CommitmentsFile::BaseName = QStringLiteral("EmpenhoseRP");
 
@@ -76,11 +76,11 @@ void CommitmentsFile::write() {
                                                  opening);
     try {
         const int month = m_context.period().month();
-        if (month != ConsolidationMonth) {
+        if (month != court::ConsolidationMonth) {
             m_catalogues = CommitmentCatalogues::load(m_session.config().suiteFolder(QStringLiteral("TD")));
             m_officers = AuthorizingOfficers(m_session.yearDatabase());
         }
-        if (month < ClosingMonth) {
+        if (month < court::ClosingMonth) {
             // The withholdings are read on a connection of their own while the commitments are
             // read and written.
             std::future<QVector<Withholding>> withholdings =
@@ -91,7 +91,7 @@ void CommitmentsFile::write() {
             writeCommitments();
             writeWithholdings(withholdings.get());
         }
-        if (month != ConsolidationMonth)
+        if (month != court::ConsolidationMonth)
             writeRemainders();
         m_stream->save();
     } catch (...) {

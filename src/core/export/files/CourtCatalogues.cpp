@@ -1,5 +1,6 @@
 #include "CourtCatalogues.h"
 
+#include "court/CatalogueKey.h"
 #include "store/DataPacket.h"
 
 #include <QDir>
@@ -19,13 +20,6 @@ std::optional<dataset::Table> catalogueFile(const QString& folder, const QString
 
 } // namespace
 
-QString catalogueKey(const QString& text) {
-    qsizetype end = text.size();
-    while (end > 0 && text[end - 1] == u' ')
-        --end;
-    return text.left(end);
-}
-
 const QString ResourceCatalogue::FileName = QStringLiteral("TCEPI_FONTE_RECURSO_2019.XML");
 
 std::optional<ResourceCatalogue> ResourceCatalogue::load(const QString& folder) {
@@ -34,7 +28,7 @@ std::optional<ResourceCatalogue> ResourceCatalogue::load(const QString& folder) 
         return std::nullopt;
     ResourceCatalogue catalogue;
     for (int row = 0; row < table->rowCount(); ++row) {
-        const QString code = catalogueKey(table->text(row, QStringLiteral("CODIGO")));
+        const QString code = court::catalogueKey(table->text(row, QStringLiteral("CODIGO")));
         // The first row of a code counts, as a look-up by the catalogue's key finds it.
         if (!catalogue.m_sources.contains(code))
             catalogue.m_sources.insert(
@@ -44,7 +38,7 @@ std::optional<ResourceCatalogue> ResourceCatalogue::load(const QString& folder) 
 }
 
 const ResourceSource* ResourceCatalogue::find(const QString& code) const {
-    const auto found = m_sources.constFind(catalogueKey(code));
+    const auto found = m_sources.constFind(court::catalogueKey(code));
     return found == m_sources.constEnd() ? nullptr : &*found;
 }
 
@@ -64,14 +58,14 @@ CommitmentCatalogues CommitmentCatalogues::load(const QString& folder) {
     if (const std::optional<dataset::Table> table = catalogueFile(folder, ApplicationFile)) {
         QSet<QString> codes;
         for (int row = 0; row < table->rowCount(); ++row)
-            codes.insert(catalogueKey(table->text(row, QStringLiteral("CODIGO"))));
+            codes.insert(court::catalogueKey(table->text(row, QStringLiteral("CODIGO"))));
         catalogues.m_applications = std::move(codes);
     }
     return catalogues;
 }
 
 bool CommitmentCatalogues::knowsApplication(const QString& code) const {
-    return m_applications && m_applications->contains(catalogueKey(code));
+    return m_applications && m_applications->contains(court::catalogueKey(code));
 }
 
 } // namespace tcepi::exportrun

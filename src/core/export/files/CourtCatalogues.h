@@ -53,7 +53,4 @@ private:
     std::optional<QSet<QString>> m_applications;
 };
 
-// A catalogue key as the database compares texts: trailing blanks do not count.
-QString catalogueKey(const QString& text);
-
 } // namespace tcepi::exportrun

@@ -4,18 +4,18 @@
 
 #include "RegistriesBookkeeping.h"
 #include "RegistriesFile.h"
+#include "court/Formatting.h"
+#include "court/Normalisers.h"
 #include "dataset/Table.h"
 #include "db/Connection.h"
 #include "export/ExportContext.h"
 #include "export/ExportJournal.h"
 #include "export/Section.h"
-#include "export/format/Formatting.h"
-#include "export/format/Normalisers.h"
 #include "shell/SuiteSession.h"
 
 namespace tcepi::exportrun {
 
-using namespace format;
+using namespace court;
 using dataset::Table;
 
 namespace {

@@ -1,7 +1,7 @@
 #include "Envelope.h"
 
+#include "court/Formatting.h"
 #include "export/ExportContext.h"
-#include "export/format/Formatting.h"
 #include "shell/ProgramVersion.h"
 
 namespace tcepi::exportrun {
@@ -25,12 +25,12 @@ XmlElement writeEnvelope(XmlTree& tree, const ExportContext& context, const QStr
     if (prefix != QLatin1String("aux"))
         root.attribute(QStringLiteral("xmlns:aux"),
                        context.sagresNamespace(QStringLiteral("cadastrosAuxiliares")));
-    const ReferencePeriod& period = context.period();
+    const court::ReferencePeriod& period = context.period();
     XmlElement header = root.child(QStringLiteral("PrestacaoContas"));
     header.text(headerPrefix + QStringLiteral("codigoUnidGestora"), context.unit());
     header.text(headerPrefix + QStringLiteral("nomeUnidGestora"), context.entityName());
-    header.text(headerPrefix + QStringLiteral("cpfContador"), format::digitsOnly(context.accountantCpf()));
-    header.text(headerPrefix + QStringLiteral("cpfGestor"), format::digitsOnly(context.managerCpf()));
+    header.text(headerPrefix + QStringLiteral("cpfContador"), court::digitsOnly(context.accountantCpf()));
+    header.text(headerPrefix + QStringLiteral("cpfGestor"), court::digitsOnly(context.managerCpf()));
     header.text(headerPrefix + QStringLiteral("anoReferencia"), context.workingYear());
     header.text(headerPrefix + QStringLiteral("mesReferencia"), period.monthCode());
     header.integer(headerPrefix + QStringLiteral("versaoXml"), 0);

@@ -1,5 +1,7 @@
 #include "RegistriesBookkeeping.h"
 
+#include "court/Formatting.h"
+#include "court/Normalisers.h"
 #include "dataset/Table.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
@@ -8,15 +10,13 @@
 #include "export/ExportContext.h"
 #include "export/ExportJournal.h"
 #include "export/Section.h"
-#include "export/format/Formatting.h"
-#include "export/format/Normalisers.h"
 
 #include <QDate>
 #include <QSet>
 
 namespace tcepi::exportrun {
 
-using namespace format;
+using namespace court;
 using dataset::Table;
 using Bar = ProgressObserver::Bar;
 using Change = ProgressObserver::Change;

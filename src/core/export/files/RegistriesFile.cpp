@@ -2,6 +2,8 @@
 
 #include "BudgetUnitsInUse.h"
 #include "RegistriesBookkeeping.h"
+#include "court/Formatting.h"
+#include "court/Normalisers.h"
 #include "dataset/Table.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
@@ -9,15 +11,13 @@
 #include "export/ExportJournal.h"
 #include "export/Section.h"
 #include "export/files/Envelope.h"
-#include "export/format/Formatting.h"
-#include "export/format/Normalisers.h"
 #include "shell/SuiteSession.h"
 
 #include <QSet>
 
 namespace tcepi::exportrun {
 
-using namespace format;
+using namespace court;
 using dataset::Table;
 
 const QString RegistriesFile::BaseName = QStringLiteral("CadastrosAuxiliares");

@@ -1,16 +1,16 @@
 // The remainders to pay of the commitments file (RestosApagar): in January the commitments of
 // earlier years carried over, at the closing those the year leaves to pay.
 #include "CommitmentsFile.h"
+#include "court/Formatting.h"
 #include "db/Connection.h"
 #include "export/ExportContext.h"
 #include "export/ExportJournal.h"
 #include "export/Section.h"
-#include "export/format/Formatting.h"
 #include "shell/SuiteSession.h"
 
 namespace tcepi::exportrun {
 
-using namespace format;
+using namespace court;
 
 namespace {
 
@@ -145,8 +145,8 @@ QVector<CommitmentsFile::Selected> CommitmentsFile::closingRemainders() {
 void CommitmentsFile::writeRemainders() {
     Section section(m_journal, QStringLiteral("RestosApagar"), BaseName,
                     QStringLiteral("17. RESTOS INSCRITOS "));
-    const ReferencePeriod& period = m_context.period();
-    if (!period.isJanuary() && period.month() != ClosingMonth) {
+    const court::ReferencePeriod& period = m_context.period();
+    if (!period.isJanuary() && period.month() != court::ClosingMonth) {
         // Nothing to select in these months: the section ends written, with no record.
         section.finish();
         return;

@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include <iterator>
 
-namespace tcepi::format {
+namespace tcepi::court {
 
 namespace {
 
@@ -236,4 +236,4 @@ QString formatAgency(const QString& s) {
     return zeroPadLeft(digitsOnly(s).left(4), 5);
 }
 
-} // namespace tcepi::format
+} // namespace tcepi::court

@@ -13,7 +13,7 @@
 // dates are year-month-day. The functions are plain and stateless; texts are never cut unless a
 // function says so: a code too long for its field reaches the collector whole, where the court
 // judges it, rather than being silently changed here.
-namespace tcepi::format {
+namespace tcepi::court {
 
 // The ASCII digits of s, in order (CPF, CNPJ, bank numbers typed with punctuation).
 QString digitsOnly(const QString& s);
@@ -92,4 +92,4 @@ QString formatBankAccount(const QString& s);
 // zeros in front up to five characters ("1234-5" -> "01234").
 QString formatAgency(const QString& s);
 
-} // namespace tcepi::format
+} // namespace tcepi::court

@@ -1,6 +1,6 @@
 #include "ReferencePeriod.h"
 
-namespace tcepi::exportrun {
+namespace tcepi::court {
 
 std::optional<ReferencePeriod> ReferencePeriod::of(int month, int year) {
     if (month < 1 || month > ConsolidationMonth || year < 1 || year > 9999)
@@ -71,4 +71,4 @@ QString itemOfMonth(int month) {
     return {};
 }
 
-} // namespace tcepi::exportrun
+} // namespace tcepi::court

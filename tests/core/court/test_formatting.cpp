@@ -1,10 +1,10 @@
-#include "export/format/Formatting.h"
+#include "court/Formatting.h"
 
 #include <QDateTime>
 #include <QTest>
 
 using tcepi::db::Decimal;
-using namespace tcepi::format;
+using namespace tcepi::court;
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "dataset/Table.h"
 #include "db/Connection.h"
 
-namespace tcepi::format {
+namespace tcepi::court {
 
 namespace {
 
@@ -133,4 +133,4 @@ QString courtRevenueCode(const QString& revenueCode, const dataset::Table& reven
     return shortCode;
 }
 
-} // namespace tcepi::format
+} // namespace tcepi::court

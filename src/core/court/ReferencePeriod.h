@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <optional>
 
-namespace tcepi::exportrun {
+namespace tcepi::court {
 
 // The reference months of the court's calendar: the twelve months of the year, then the
 // closing of the accounts (13) and the consolidation of the entities (14), both dated the 31st
@@ -60,4 +60,4 @@ int monthOfItem(const QString& item);
 // The item of a month (1 to 14); empty for any other number.
 QString itemOfMonth(int month);
 
-} // namespace tcepi::exportrun
+} // namespace tcepi::court

@@ -11,7 +11,7 @@ class Table;
 
 // The normalisers of the values the court's files carry beside the formatting rules: documents,
 // commitment numbers and revenue codes.
-namespace tcepi::format {
+namespace tcepi::court {
 
 // The national check-digit rules of the CPF (11 digits) and the CNPJ (14 digits). The text may
 // hold only digits, blanks, hyphens, points, slashes and underscores; a number made of one
@@ -44,4 +44,4 @@ dataset::Table readRevenueAccounts(db::Connection& connection);
 // goes out as those eight characters when neither is known.
 QString courtRevenueCode(const QString& revenueCode, const dataset::Table& revenueAccounts);
 
-} // namespace tcepi::format
+} // namespace tcepi::court
