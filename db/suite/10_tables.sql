@@ -798,9 +798,14 @@ CREATE TABLE TCEPI_ORDENADOR (
     REFERENCES TCEPI_AGENTEPOLITICO (CODIGO)
 );
 
-/* Creditors already sent to the court, each once in the year, in the
-   month (REF, MM.YYYY) in which it first occurred. */
+/* Creditors already sent to the court, each once in the year per SAGRES
+   unit, in the month (REF, MM.YYYY) in which it first occurred. A
+   consolidated export keeps those of its unit (EMPRESA 0), an export of
+   one entity that entity's under its unit. Rows of versions that kept one
+   list for every unit have UNIDADE_GESTORA '' and EMPRESA 0. */
 CREATE TABLE SAGRES_FORNECEDOR (
+  UNIDADE_GESTORA VARCHAR(20) DEFAULT '' NOT NULL,
+  EMPRESA        INTEGER DEFAULT 0 NOT NULL,
   CPFCNPJ        VARCHAR(20) NOT NULL,
   REF            VARCHAR(10),
   NOME           VARCHAR(80),
@@ -812,7 +817,7 @@ CREATE TABLE SAGRES_FORNECEDOR (
   TIPO           VARCHAR(10),
   UF             VARCHAR(2),
   CIDADE         VARCHAR(80),
-  CONSTRAINT PK_SAGRES_FORNECEDOR PRIMARY KEY (CPFCNPJ)
+  CONSTRAINT PK_SAGRES_FORNECEDOR PRIMARY KEY (UNIDADE_GESTORA, EMPRESA, CPFCNPJ)
 );
 
 /* Bank reconciliation lines computed for a month (REF, MM.YYYY). The

@@ -242,10 +242,14 @@ void TestExportCommand::januaryErrorListHoldsTheDeliberateProblems() {
     found.sort();
     QCOMPARE(
         found,
-        QStringList({"0 RECEITA NÃO ENCONTRA OU INEXISTENTE", "10 CPF/CNPJ DO FORNECEDOR INVALIDO",
-                     "10 CPF/CNPJ DO FORNECEDOR INVALIDO", "10 FORNECEDOR EM DUPLICIDADE",
+        QStringList({"0 RECEITA NÃO ENCONTRA OU INEXISTENTE",
+                     "1 META FISCAL NEGATIVA (-343116.00) ENVIADA SEM O SINAL: O LEIAUTE DO SAGRES NÃO "
+                     "ADMITE VALOR NEGATIVO",
+                     "10 CPF/CNPJ DO FORNECEDOR INVALIDO", "10 CPF/CNPJ DO FORNECEDOR INVALIDO",
+                     "10 FORNECEDOR EM DUPLICIDADE",
                      "10 NOME DO FORNECEDOR INVALIDO, DEVE TER NO MINIMO 10 CARACTERES",
                      "11 TIPO INVÁLIDO OU NÃO INFORMADO", "15 CPF/CNPJ DO CREDOR INVALIDO",
+                     "15 CPF/CNPJ DO CREDOR INVALIDO",
                      "15 SUBELEMENTO INFORMADO NO EMPENHO - [3.3.90.47 (77) ] NA ENTIDADE  1 NÃO É "
                      "VÁLIDO",
                      "15 UNIDADE ORÇ. SEM ORDENADOR DE DESPESA", "18 UNIDADE ORÇ. SEM ORDENADOR DE DESPESA",

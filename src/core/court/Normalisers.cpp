@@ -1,5 +1,6 @@
 #include "Normalisers.h"
 
+#include "Formatting.h"
 #include "dataset/Table.h"
 #include "db/Connection.h"
 
@@ -81,6 +82,13 @@ QString courtDocument(const QString& document) {
     if (!valid || document.trimmed().isEmpty())
         return Zeros;
     return document;
+}
+
+QString courtCreditorDocument(const QString& document) {
+    const QString digits = digitsOnly(document);
+    if ((digits.size() == 11 && isValidCpf(digits)) || (digits.size() == 14 && isValidCnpj(digits)))
+        return digits;
+    return Zeros;
 }
 
 QString courtCommitmentNumber(const QString& number, const QString& numberFormat) {

@@ -30,6 +30,13 @@ QString cnpjCheckDigits(const QString& twelveDigits);
 // has always received it).
 QString courtDocument(const QString& document);
 
+// A creditor's CPF or CNPJ as all three files send it, so that every creditor a commitment, a
+// withholding or a ledger line names is one the registries file sent: the document's digits when
+// they make a valid CPF (11) or CNPJ (14), whatever mask it was typed with; fourteen zeros for a
+// document that is empty or fails its check digits (the key of the payroll's creditor, which
+// such a creditor is sent as).
+QString courtCreditorDocument(const QString& document);
+
 // A commitment number in the court's form for the database's number format (CADCLI.FORMATO_EMP):
 // "D" drops the separator of "NNN/YY" or "NNNN/YYY" forms (a leading zero completes the short
 // one), "M" gives a six-character number a leading zero, and "P" (any other) keeps the number.

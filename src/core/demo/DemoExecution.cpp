@@ -418,7 +418,7 @@ void ExecutionBuilder::decrees() {
     auto newDecree = [&](int entity, const QDate& date) {
         Decree d;
         d.decreto = static_cast<int>(m_model.decrees.size()) + 1;
-        d.number = QStringLiteral("%1/%2").arg(++number).arg(year);
+        d.number = QString::number(++number);
         d.date = date;
         d.published = m_random.chance(70) ? date : date.addDays(1);
         d.withLaw = m_random.chance(80);

@@ -575,7 +575,7 @@ void LedgerWriter::alteration(const Alteration& a) {
     QString number;
     for (const Decree& d : m_model.decrees) {
         if (d.decreto == a.decree)
-            number = d.number;
+            number = d.number + QLatin1Char('/') + QString::number(m_model.year);
     }
     const bool special = ficha.inserted.month() > 1;
     const bool supplement = !a.value.isNegative();

@@ -216,7 +216,10 @@ struct BankAccount {
 
 struct Decree {
     int decreto = 0;
-    QString number; // 15/2019
+    // The decree's own number, without its year (CADDECRETO.DECRETONUM, "15"), as an installation
+    // keeps it: the registries file sends the year beside it. The ledger's lines name the act
+    // with its year ("15/2019"), which the entries file cuts at the "/".
+    QString number;
     QDate date;
     QDate published;
     bool withLaw = true;

@@ -570,7 +570,9 @@ void addAgents(DemoModel& model, DemoRandom& random, DocumentFactory& documents,
         // The health fund's manager is registered as a fund manager (type 6), which the court
         // does not take as a political agent: one of the deliberate problems.
         const QString tipo = fundUnit ? QStringLiteral("6") : QStringLiteral("5");
-        const QDate start = unit.inserted.month() == 1 ? yearStart : unit.inserted.addDays(14);
+        // A unit created during the year has its secretary from the day it exists: its first
+        // commitments fall within the officer's term.
+        const QDate start = unit.inserted.month() == 1 ? yearStart : unit.inserted;
         const int secretary = agent(tipo, start.month() == 1 ? QDate(year, 1, random.between(2, 20)) : start);
         if (fundUnit) {
             fund.authorityName = model.agents[secretary - 1].name;

@@ -1,11 +1,21 @@
 #include "StartUpCorrections.h"
 
+#include "BookkeepingTables.h"
 #include "db/Connection.h"
+#include "db/DbError.h"
 #include "db/Transaction.h"
 
 namespace tcepi::shell {
 
 void applyStartUpCorrections(db::Connection& database) {
+    // A change of table commits on its own, before the data corrections. A user who may not make
+    // it works on: the export, which needs it, says what it takes.
+    if (!creditorsKeptPerUnit(database)) {
+        try {
+            keepCreditorsPerUnit(database);
+        } catch (const db::DbError&) {
+        }
+    }
     db::Transaction transaction(database);
     database.execute(QStringLiteral("UPDATE TCEPI_ORDENADOR SET UNIDADE = NULL WHERE UNIDADE = ''"));
     for (const char* table : {"DESDIS", "RECDIS"}) {

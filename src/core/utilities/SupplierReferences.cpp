@@ -9,7 +9,8 @@ namespace tcepi::utilities {
 
 namespace {
 
-const QString SupplierColumns = QStringLiteral("SELECT REF, CPFCNPJ, NOME, CIDADE FROM SAGRES_FORNECEDOR");
+const QString SupplierColumns =
+    QStringLiteral("SELECT REF, UNIDADE_GESTORA, EMPRESA, CPFCNPJ, NOME, CIDADE FROM SAGRES_FORNECEDOR");
 
 QVector<SupplierRow> supplierRows(db::Connection& connection, const QString& sql,
                                   const QVariantList& params) {
@@ -18,6 +19,8 @@ QVector<SupplierRow> supplierRows(db::Connection& connection, const QString& sql
     while (result.next()) {
         const db::Record record = db::Record::fromCurrentRow(result);
         SupplierRow row;
+        row.unit = record.text(QStringLiteral("UNIDADE_GESTORA"));
+        row.entity = record.value(QStringLiteral("EMPRESA")).toLongLong();
         row.cpfCnpj = record.text(QStringLiteral("CPFCNPJ"));
         row.reference = record.text(QStringLiteral("REF"));
         row.name = record.text(QStringLiteral("NOME"));
@@ -37,8 +40,15 @@ QString containing(const QString& typed) {
 
 } // namespace
 
+QString supplierScope(const SupplierRow& row) {
+    if (row.entity == 0)
+        return row.unit;
+    return row.unit + QStringLiteral(" / ") + QString::number(row.entity);
+}
+
 QVector<SupplierRow> allSuppliers(db::Connection& connection) {
-    return supplierRows(connection, SupplierColumns + QStringLiteral(" ORDER BY REF, NOME"), {});
+    return supplierRows(
+        connection, SupplierColumns + QStringLiteral(" ORDER BY REF, NOME, UNIDADE_GESTORA, EMPRESA"), {});
 }
 
 QVector<SupplierRow> filteredSuppliers(db::Connection& connection, const QString& name,
@@ -53,7 +63,8 @@ QVector<SupplierRow> filteredSuppliers(db::Connection& connection, const QString
         sql += QStringLiteral(" AND NOME") + LikePattern;
         params.append(containing(name.trimmed()));
     }
-    return supplierRows(connection, sql + QStringLiteral(" ORDER BY REF, NOME"), params);
+    return supplierRows(connection, sql + QStringLiteral(" ORDER BY REF, NOME, UNIDADE_GESTORA, EMPRESA"),
+                        params);
 }
 
 std::optional<QString> setReferenceOfAll(QVector<SupplierRow>& rows, const QString& reference) {
@@ -70,8 +81,11 @@ int saveSupplierReferences(db::Connection& connection, QVector<SupplierRow>& row
     for (const SupplierRow& row : rows) {
         if (!row.changed())
             continue;
-        connection.execute(QStringLiteral("UPDATE SAGRES_FORNECEDOR SET REF = ? WHERE CPFCNPJ = ?"),
-                           {row.reference.isEmpty() ? QVariant() : QVariant(row.reference), row.cpfCnpj});
+        connection.execute(
+            QStringLiteral("UPDATE SAGRES_FORNECEDOR SET REF = ? WHERE UNIDADE_GESTORA = ? AND "
+                           "EMPRESA = ? AND CPFCNPJ = ?"),
+            {row.reference.isEmpty() ? QVariant() : QVariant(row.reference), row.unit, row.entity,
+             row.cpfCnpj});
         ++written;
     }
     transaction.commit();

@@ -13,7 +13,11 @@ class Connection;
 namespace tcepi::utilities {
 
 struct SupplierRow {
-    QString cpfCnpj; // the key
+    // The key: whose list of creditors sent the row belongs to (the SAGRES unit, and the entity
+    // of an export of one entity, 0 for a consolidated one) and the document.
+    QString unit;
+    qint64 entity = 0;
+    QString cpfCnpj;
     QString reference;
     QString name;
     QString city;
@@ -22,6 +26,10 @@ struct SupplierRow {
     QString storedReference;
     bool changed() const { return reference != storedReference; }
 };
+
+// Whose list a row belongs to, as the grid shows it: "117" for a unit's consolidated list,
+// "117 / 3" for an entity's own, "" for the rows of versions that kept one list for all.
+QString supplierScope(const SupplierRow& row);
 
 // The window's first list: every supplier, by reference and name.
 QVector<SupplierRow> allSuppliers(db::Connection& connection);

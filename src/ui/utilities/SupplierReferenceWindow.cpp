@@ -20,7 +20,7 @@ namespace tcepi::ui {
 
 namespace {
 
-enum Column { ReferenceColumn, CpfCnpjColumn, NameColumn, CityColumn };
+enum Column { ReferenceColumn, ScopeColumn, CpfCnpjColumn, NameColumn, CityColumn };
 
 const QString Attention = QStringLiteral("Atenção");
 const QColor NoReference(255, 214, 214);
@@ -84,9 +84,10 @@ SupplierReferenceWindow::SupplierReferenceWindow(shell::SuiteSession& session, Q
     top->addWidget(filterButton, 1, 2);
     top->setColumnStretch(0, 1);
 
-    m_grid->setColumnCount(4);
-    m_grid->setHorizontalHeaderLabels(
-        {QStringLiteral("REF"), QStringLiteral("CPFCNPJ"), QStringLiteral("NOME"), QStringLiteral("CIDADE")});
+    m_grid->setColumnCount(5);
+    // Each unit keeps its own list of the creditors sent: UG says whose list the row is of.
+    m_grid->setHorizontalHeaderLabels({QStringLiteral("REF"), QStringLiteral("UG"), QStringLiteral("CPFCNPJ"),
+                                       QStringLiteral("NOME"), QStringLiteral("CIDADE")});
     m_grid->setItemDelegateForColumn(ReferenceColumn, new ReferenceDelegate(m_references, m_grid));
     m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                             QAbstractItemView::EditKeyPressed);
@@ -189,7 +190,7 @@ void SupplierReferenceWindow::showRows() {
     m_filling = true;
     m_grid->setRowCount(static_cast<int>(m_rows.size()));
     for (int row = 0; row < m_rows.size(); ++row) {
-        for (int column : {CpfCnpjColumn, NameColumn, CityColumn}) {
+        for (int column : {ScopeColumn, CpfCnpjColumn, NameColumn, CityColumn}) {
             auto* item = new QTableWidgetItem;
             item->setFlags(item->flags() & ~Qt::ItemIsEditable);
             m_grid->setItem(row, column, item);
@@ -208,6 +209,7 @@ void SupplierReferenceWindow::showRow(int row) {
     reference->setText(supplier.reference);
     // A supplier without a reference is never sent: its cell stands out.
     reference->setBackground(supplier.reference.isEmpty() ? QBrush(NoReference) : QBrush());
+    m_grid->item(row, ScopeColumn)->setText(utilities::supplierScope(supplier));
     m_grid->item(row, CpfCnpjColumn)->setText(supplier.cpfCnpj);
     m_grid->item(row, NameColumn)->setText(supplier.name);
     m_grid->item(row, CityColumn)->setText(supplier.city);

@@ -608,8 +608,8 @@ void TestAccountingEntries::commitmentCycle() {
                           "cc:dataPagamento", "cc:codigoBanco", "cc:codigoAgencia", "cc:numeroContBancaria",
                           "cc:dadosPagamento", "cc:codigoContContabil"}));
     QCOMPARE(payment->value(QStringLiteral("cc:numeroDocuPagamento")), QStringLiteral("000005"));
-    QCOMPARE(payment->value(QStringLiteral("cc:dadosPagamento/gen:numeroCpf")),
-             QStringLiteral("00000000000000"));
+    // The payee's CPF typed with its mask goes as its digits, as every file sends a creditor.
+    QCOMPARE(payment->value(QStringLiteral("cc:dadosPagamento/gen:numeroCpf")), QStringLiteral("52998224725"));
     QCOMPARE(
         written.errors,
         QStringList({"11|ANULAÇÃO DE EMPENHO|123|NÃO FOI PREENCHIDO O TIPO DE ANULAÇÃO, Nº EMPENHO = 123|"

@@ -168,37 +168,49 @@ void TestBookkeeping::summaryOfTheSolution() {
     QCOMPARE(ExportJournal::solutionSummary(QStringLiteral("curta")), QStringLiteral("curta"));
 }
 
+// The court's document rule of the Part (a text of 14 characters judged as a CNPJ), and the one
+// every file sends a creditor under (digits first, whatever the mask).
 void TestBookkeeping::documents_data() {
     QTest::addColumn<QString>("document");
     QTest::addColumn<QString>("court");
+    QTest::addColumn<QString>("creditor");
     QTest::addColumn<bool>("cpf");
     QTest::addColumn<bool>("cnpj");
     const QString zeros = QStringLiteral("00000000000000");
     QTest::newRow("valid CPF") << "52998224725"
+                               << "52998224725"
                                << "52998224725" << true << false;
     QTest::newRow("valid CPF with its mask is judged as a CNPJ")
-        << "529.982.247-25" << zeros << true << false;
-    QTest::newRow("CPF with a wrong digit") << "52998224726" << zeros << false << false;
+        << "529.982.247-25" << zeros << "52998224725" << true << false;
+    QTest::newRow("CPF with a wrong digit") << "52998224726" << zeros << zeros << false << false;
     QTest::newRow("valid CNPJ") << "11222333000181"
+                                << "11222333000181"
                                 << "11222333000181" << false << true;
-    QTest::newRow("valid CNPJ with its mask") << "11.222.333/0001-81" << zeros << false << true;
-    QTest::newRow("CNPJ with a wrong digit") << "11222333000182" << zeros << false << false;
-    QTest::newRow("repeated digit, 14") << "11111111111111" << zeros << false << false;
-    QTest::newRow("repeated digit, 11") << "11111111111" << zeros << false << false;
-    QTest::newRow("empty") << "" << zeros << false << false;
-    QTest::newRow("blanks") << "   " << zeros << false << false;
-    QTest::newRow("letters") << "5299822472a" << zeros << false << false;
-    QTest::newRow("CPF with underscores of an empty mask") << "529_982_247_25" << zeros << true << false;
+    QTest::newRow("valid CNPJ with its mask") << "11.222.333/0001-81" << zeros << "11222333000181" << false
+                                              << true;
+    QTest::newRow("CNPJ with a wrong digit") << "11222333000182" << zeros << zeros << false << false;
+    QTest::newRow("repeated digit, 14") << "11111111111111" << zeros << zeros << false << false;
+    QTest::newRow("repeated digit, 11") << "11111111111" << zeros << zeros << false << false;
+    QTest::newRow("the payroll's zeros") << "00.000.000/0000-00" << zeros << zeros << false << false;
+    QTest::newRow("CPF padded to a CNPJ's length") << "00052998224725" << zeros << zeros << false << false;
+    QTest::newRow("empty") << "" << zeros << zeros << false << false;
+    QTest::newRow("blanks") << "   " << zeros << zeros << false << false;
+    QTest::newRow("letters") << "5299822472a" << zeros << zeros << false << false;
+    QTest::newRow("CPF with underscores of an empty mask")
+        << "529_982_247_25" << zeros << "52998224725" << true << false;
     QTest::newRow("another valid CNPJ") << "06553812000140"
+                                        << "06553812000140"
                                         << "06553812000140" << false << true;
 }
 
 void TestBookkeeping::documents() {
     QFETCH(QString, document);
     QFETCH(QString, court);
+    QFETCH(QString, creditor);
     QFETCH(bool, cpf);
     QFETCH(bool, cnpj);
     QCOMPARE(court::courtDocument(document), court);
+    QCOMPARE(court::courtCreditorDocument(document), creditor);
     QCOMPARE(court::isValidCpf(document), cpf);
     QCOMPARE(court::isValidCnpj(document), cnpj);
 }

@@ -3,12 +3,18 @@
 #include "TestInstallation.h"
 #include "XmlTreeReader.h"
 #include "db/Connection.h"
+#include "db/DbError.h"
 #include "export/ExportContext.h"
 #include "export/ExportJournal.h"
 #include "export/ExportRun.h"
 #include "export/files/RegistriesBookkeeping.h"
+#include "shell/BookkeepingTables.h"
+#include "shell/StartUpCorrections.h"
 #include "shell/SuiteSession.h"
 
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -82,25 +88,68 @@ public:
 
     // Runs the export of a month through the run of the export window, as the command line does.
     ExportOutcome exportMonth(int month, test::ScriptedInteraction* ui = nullptr) {
+        return exportRequest(test::cityHallRequest(month, output.path()), ui);
+    }
+
+    ExportOutcome exportRequest(const exportrun::ExportRequest& request,
+                                test::ScriptedInteraction* ui = nullptr) {
         test::ScriptedInteraction own;
         test::ScriptedInteraction& interaction = ui ? *ui : own;
         shell::SuiteSession session(installation->config(), interaction);
         session.open();
         exportrun::NoPreExportChecks checks;
         ExportRun run(session, checks, false);
-        const exportrun::ExportResult result = run.run(test::cityHallRequest(month, output.path()));
+        const exportrun::ExportResult result = run.run(request);
         lastErrors = result.errors;
+        lastFailure.clear();
+        if (result.failure) {
+            try {
+                std::rethrow_exception(result.failure);
+            } catch (const db::DbError& e) {
+                lastFailure = e.message();
+            } catch (const std::exception& e) {
+                lastFailure = QString::fromLocal8Bit(e.what());
+            }
+        }
         return result.outcome;
     }
 
-    test::XmlFile file(int month) const {
-        return test::readXmlFile(output.path() +
+    // The chamber, an entity of a unit of its own (102), with a ficha of its own and a commitment
+    // of the city hall's supplier in March; its files go to `folder`.
+    exportrun::ExportRequest chamberRequest(int month, const QString& folder) {
+        if (!m_chamber) {
+            m_chamber = true;
+            db::Connection c(installation->yearParams());
+            for (const char* sql :
+                 {"INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CODAUDESP, CGC) VALUES (2, 'CAMARA "
+                  "MUNICIPAL', "
+                  "'2', 102, '11.222.333/0001-81')",
+                  "INSERT INTO TABUNIDADE (CODLO, NOME, CODAUDESP) VALUES ('01001', 'CAMARA MUNICIPAL', "
+                  "'102')",
+                  "INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, EXTRA, DOTAC, CATEC) VALUES (20, 2, '01001', "
+                  "'N', "
+                  "500, '3.3.90.30')",
+                  "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, TPEM, CATEGORIA, GRUPO, "
+                  "MODALIDADE, ELEMENTO, CATEC) VALUES (200, '000200', 20, 7, '2019-03-20', 90.00, 'OR', "
+                  "'3', "
+                  "'3', '90', '30', '3.3.90.30')"})
+                c.execute(QString::fromLatin1(sql));
+        }
+        exportrun::ExportRequest request = test::cityHallRequest(month, folder);
+        request.entity = QStringLiteral("2");
+        request.entityName = QStringLiteral("CAMARA MUNICIPAL");
+        request.unit = QStringLiteral("102");
+        return request;
+    }
+
+    test::XmlFile file(int month, const QString& folder = QString()) const {
+        return test::readXmlFile((folder.isEmpty() ? output.path() : folder) +
                                  QStringLiteral("/%1/contabil/CadastrosAuxiliares.xml").arg(month));
     }
 
-    QStringList creditorsOf(int month) const {
+    QStringList creditorsOf(int month, const QString& folder = QString()) const {
         QStringList creditors;
-        const test::XmlFile written = file(month);
+        const test::XmlFile written = file(month, folder);
         for (const XmlNode* node : written.root.all(QStringLiteral("aux:Fornecedor")))
             creditors.append(node->value(QStringLiteral("aux:cpfCnpjCredor")));
         return creditors;
@@ -109,6 +158,10 @@ public:
     std::unique_ptr<test::TestInstallation> installation = test::TestInstallation::create();
     QTemporaryDir output;
     dataset::Table lastErrors;
+    QString lastFailure; // what made the last run fail
+
+private:
+    bool m_chamber = false;
 };
 
 QStringList errorTexts(const dataset::Table& errors) {
@@ -133,6 +186,13 @@ private Q_SLOTS:
     void closingMonthsSendOnlyTheReconciliation_data();
     void closingMonthsSendOnlyTheReconciliation();
     void creditorIsSentOnceAYear();
+    void creditorsAreKeptPerUnit_data();
+    void creditorsAreKeptPerUnit();
+    void creditorsWithoutAValidDocumentShareOneRecord();
+    void olderCreditorListBecomesPerUnit_data();
+    void olderCreditorListBecomesPerUnit();
+    void bankAccountGoesOutOnce();
+    void negativeFiscalTargetIsListed();
     void reconciliationOfAnotherEntityReplacesTheMonth();
     void failedSaveKeepsTheMonthAndIsListed_data();
     void failedSaveKeepsTheMonthAndIsListed();
@@ -289,6 +349,195 @@ void TestCadastrosAuxiliares::creditorIsSentOnceAYear() {
     QCOMPARE(c.scalar(QStringLiteral("SELECT TIPO FROM SAGRES_FORNECEDOR WHERE CPFCNPJ = '00000000000000'"))
                  .toString(),
              QStringLiteral("2"));
+}
+
+// Whatever the order in which an office exports its units, each unit's March sends the
+// supplier its March commitment names: one unit's export marks nothing for another.
+void TestCadastrosAuxiliares::creditorsAreKeptPerUnit_data() {
+    QTest::addColumn<QStringList>("runs"); // "H" the city hall, "C" the chamber, then the month
+    QTest::newRow("city hall first") << QStringList({"H1", "C1", "H3", "C3"});
+    QTest::newRow("chamber first") << QStringList({"C1", "C3", "H1", "H3"});
+    QTest::newRow("March of both, then again") << QStringList({"H1", "C1", "C3", "H3", "C3"});
+}
+
+void TestCadastrosAuxiliares::creditorsAreKeptPerUnit() {
+    QFETCH(QStringList, runs);
+    Municipality m;
+    const QString chamber = m.output.filePath(QStringLiteral("camara"));
+    QVERIFY(QDir().mkpath(chamber));
+    for (const QString& run : runs) {
+        const int month = run.mid(1).toInt();
+        const ExportOutcome outcome =
+            run.startsWith(u'H') ? m.exportMonth(month) : m.exportRequest(m.chamberRequest(month, chamber));
+        QVERIFY2(outcome == ExportOutcome::Written || outcome == ExportOutcome::WrittenWithErrors,
+                 qPrintable(run));
+    }
+    const QString supplier = QStringLiteral("52998224725");
+    QVERIFY(m.creditorsOf(3).contains(supplier));
+    QVERIFY(m.creditorsOf(3, chamber).contains(supplier));
+    QVERIFY(!m.creditorsOf(1).contains(supplier));
+    QVERIFY(!m.creditorsOf(1, chamber).contains(supplier));
+    // Each unit's January sends the payroll's creditor of its own.
+    QVERIFY(m.creditorsOf(1).contains(QStringLiteral("00000000000000")));
+    QVERIFY(m.creditorsOf(1, chamber).contains(QStringLiteral("00000000000000")));
+}
+
+// A supplier without a document and one whose CPF fails its check digits are sent, in every
+// file, as the zeros the payroll's creditor is registered under (the commitments file: see its
+// tests): that key goes out once, as the payroll's, and both suppliers stay listed.
+void TestCadastrosAuxiliares::creditorsWithoutAValidDocumentShareOneRecord() {
+    Municipality m;
+    db::Connection c(m.installation->yearParams());
+    for (const char* sql :
+         {"INSERT INTO DESFOR (CODIF, NOME, INSMF, CODTIP, CEPCI, UF) VALUES (8, 'OFICINA SEM DOCUMENTO', "
+          "NULL, '02', 'TERESINA', 'PI')",
+          "INSERT INTO DESFOR (CODIF, NOME, INSMF, CODTIP, CEPCI, UF) VALUES (9, 'RAIMUNDO DIGITO ERRADO', "
+          "'482.684.784-08', '01', 'TERESINA', 'PI')",
+          "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, TPEM, CATEGORIA, GRUPO, MODALIDADE, "
+          "ELEMENTO, CATEC) VALUES (108, '000108', 10, 8, '2019-01-15', 10.00, 'OR', '3', '3', '90', '30', "
+          "'3.3.90.30')",
+          "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, TPEM, CATEGORIA, GRUPO, MODALIDADE, "
+          "ELEMENTO, CATEC) VALUES (109, '000109', 10, 9, '2019-01-16', 20.00, 'OR', '3', '3', '90', '30', "
+          "'3.3.90.30')"})
+        c.execute(QString::fromLatin1(sql));
+    c.close();
+    m.exportMonth(1);
+    QCOMPARE(m.creditorsOf(1).count(QStringLiteral("00000000000000")), 1);
+    const test::XmlFile january = m.file(1);
+    for (const XmlNode* creditor : january.root.all(QStringLiteral("aux:Fornecedor"))) {
+        if (creditor->value(QStringLiteral("aux:cpfCnpjCredor")) == QLatin1String("00000000000000"))
+            QCOMPARE(creditor->value(QStringLiteral("aux:nomeDenoOuRazaJuridica")),
+                     QStringLiteral("FOLHA DE PAGAMENTO"));
+    }
+    const QStringList errors = errorTexts(m.lastErrors);
+    for (const char* listed :
+         {"10|8|CPF/CNPJ DO FORNECEDOR INVALIDO", "10|9|CPF/CNPJ DO FORNECEDOR INVALIDO"})
+        QVERIFY2(errors.contains(QString::fromUtf8(listed)), qPrintable(errors.join(u'\n')));
+}
+
+// A database of a version that kept one list of creditors for every unit: the list becomes one
+// per unit, at the program's start or at the first export, the rows already there kept as
+// belonging to no unit. A user who may not alter the table is told what it takes, and nothing
+// is written.
+void TestCadastrosAuxiliares::olderCreditorListBecomesPerUnit_data() {
+    QTest::addColumn<bool>("atStart");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<bool>("upgraded");
+    QTest::newRow("at the program's start, by the database's owner") << true << "SYSDBA" << true;
+    QTest::newRow("at the first export, by the database's owner") << false << "SYSDBA" << true;
+    QTest::newRow("by a user without the right") << false << "" << false;
+}
+
+void TestCadastrosAuxiliares::olderCreditorListBecomesPerUnit() {
+    QFETCH(bool, atStart);
+    QFETCH(QString, user);
+    QFETCH(bool, upgraded);
+    Municipality m;
+    {
+        db::Connection c(m.installation->yearParams());
+        c.execute(QStringLiteral("DROP TABLE SAGRES_FORNECEDOR"));
+        c.execute(QStringLiteral("CREATE TABLE SAGRES_FORNECEDOR (CPFCNPJ VARCHAR(20) NOT NULL, REF "
+                                 "VARCHAR(10), NOME VARCHAR(80), "
+                                 "ENDERECO VARCHAR(120), NUMERO VARCHAR(10), BAIRRO VARCHAR(80), CEP "
+                                 "VARCHAR(10), FONE VARCHAR(30), "
+                                 "TIPO VARCHAR(10), UF VARCHAR(2), CIDADE VARCHAR(80), CONSTRAINT "
+                                 "PK_SAGRES_FORNECEDOR PRIMARY KEY "
+                                 "(CPFCNPJ))"));
+        c.execute(QStringLiteral("GRANT ALL ON SAGRES_FORNECEDOR TO PUBLIC"));
+        // Another unit's export marked the supplier as sent in February.
+        c.execute(QStringLiteral("INSERT INTO SAGRES_FORNECEDOR (CPFCNPJ, REF, NOME) VALUES ('52998224725', "
+                                 "'02.2019', 'JOSE DA SILVA COMERCIO')"));
+        QVERIFY(!shell::creditorsKeptPerUnit(c));
+        if (atStart)
+            shell::applyStartUpCorrections(c);
+    }
+    if (!user.isEmpty())
+        qputenv("TCEPI_DB_USER", user.toUtf8());
+    const auto restoreUser = qScopeGuard([] { qunsetenv("TCEPI_DB_USER"); });
+    if (!upgraded) {
+        QCOMPARE(m.exportMonth(1), ExportOutcome::Failed);
+        QVERIFY(!QFile::exists(m.output.filePath(QStringLiteral("1/contabil/CadastrosAuxiliares.xml"))));
+        QVERIFY2(
+            m.lastFailure.startsWith(QStringLiteral(
+                "A tabela SAGRES_FORNECEDOR desta base ainda guarda uma só lista de fornecedores enviados "
+                "para todas as unidades e não pôde ser atualizada para guardar uma lista por unidade "
+                "gestora: ")),
+            qPrintable(m.lastFailure));
+        QVERIFY(m.lastFailure.endsWith(QStringLiteral(
+            "\nAbra o módulo uma vez com um usuário que possa alterar a tabela (o dono da base "
+            "ou SYSDBA) e gere os arquivos novamente.")));
+        db::Connection c(m.installation->yearParams());
+        QVERIFY(!shell::creditorsKeptPerUnit(c));
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM SAGRES_FORNECEDOR")).toInt(), 1);
+        return;
+    }
+    QCOMPARE(m.exportMonth(1), ExportOutcome::WrittenWithErrors);
+    QCOMPARE(m.exportMonth(3), ExportOutcome::WrittenWithErrors);
+    // The older list says nothing of this unit: its March sends the supplier.
+    QVERIFY(m.creditorsOf(3).contains(QStringLiteral("52998224725")));
+    db::Connection c(m.installation->yearParams());
+    QVERIFY(shell::creditorsKeptPerUnit(c));
+    QCOMPARE(
+        c.scalar(QStringLiteral("SELECT UNIDADE_GESTORA || '/' || EMPRESA || '/' || REF FROM "
+                                "SAGRES_FORNECEDOR WHERE CPFCNPJ = '52998224725' AND UNIDADE_GESTORA = ''"))
+            .toString(),
+        QStringLiteral("/0/02.2019"));
+    QCOMPARE(c.scalar(QStringLiteral("SELECT REF FROM SAGRES_FORNECEDOR WHERE CPFCNPJ = '52998224725' AND "
+                                     "UNIDADE_GESTORA = '101' AND EMPRESA = 1"))
+                 .toString(),
+             QStringLiteral("03.2019"));
+}
+
+// An account goes out once, in the month of its sending date; the cash line in January only.
+void TestCadastrosAuxiliares::bankAccountGoesOutOnce() {
+    Municipality m;
+    {
+        db::Connection c(m.installation->yearParams());
+        c.execute(QStringLiteral(
+            "INSERT INTO DESCON (CONTA, BANCO, AGENCIA, RECUR, BALCO, BALCO_TCE, EMPRESA, CONTAC, CLASSPI, "
+            "DT_INSERIR_PIAUI, SALDOINICIAL) VALUES ('5678-9', '104', '0456-1', 'CONVENIO OBRAS', '311122', "
+            "'111110600', 1, '5678', '2', '2019-03-01', 0)"));
+        c.execute(QStringLiteral(
+            "INSERT INTO DESCON (CONTA, BANCO, AGENCIA, RECUR, BALCO, BALCO_TCE, EMPRESA, CONTAC, CLASSPI, "
+            "DT_INSERIR_PIAUI, SALDOINICIAL) VALUES ('CX-2', '000', NULL, 'CAIXA DA SAUDE', '311110', "
+            "'111110100', 1, 'CX-2', '0', '2019-03-05', 0)"));
+    }
+    const auto accountsOf = [&](int month) {
+        QStringList accounts;
+        for (const XmlNode* account : m.file(month).root.all(QStringLiteral("aux:CadastroContaBancaria")))
+            accounts.append(account->value(QStringLiteral("aux:numeroContBancaria")));
+        return accounts;
+    };
+    m.exportMonth(1);
+    m.exportMonth(3);
+    QCOMPARE(accountsOf(1), QStringList({"000000000000", "00000001234X"}));
+    QCOMPARE(accountsOf(3), QStringList({"000000056789"}));
+}
+
+// The layout has no sign for the fiscal targets: a negative one goes out as its absolute value,
+// and the error list says so.
+void TestCadastrosAuxiliares::negativeFiscalTargetIsListed() {
+    Municipality m;
+    {
+        db::Connection c(m.installation->yearParams());
+        c.execute(
+            QStringLiteral("INSERT INTO ANEXO_RREO_06 (BIMESTRE, CODIGO, DESCRICAO, VALOR) VALUES (1, 61, "
+                           "'META DE RESULTADO NOMINAL', -343116.00)"));
+        c.execute(
+            QStringLiteral("INSERT INTO ANEXO_RREO_06 (BIMESTRE, CODIGO, DESCRICAO, VALOR) VALUES (1, 57, "
+                           "'META DE RESULTADO PRIMARIO', 12500.00)"));
+    }
+    m.exportMonth(1);
+    const XmlNode* budget = m.file(1).root.child(QStringLiteral("aux:Orcamento"));
+    QVERIFY(budget);
+    QCOMPARE(budget->value(QStringLiteral("aux:metaResuNomiEmValoCorrente")),
+             QStringLiteral("0000000343116.00"));
+    QCOMPARE(budget->value(QStringLiteral("aux:metaResuPrimEmValoCorrente")),
+             QStringLiteral("0000000012500.00"));
+    const QStringList errors = errorTexts(m.lastErrors).filter(QStringLiteral("META FISCAL"));
+    QCOMPARE(errors,
+             QStringList({"1|metaResuNomiEmValoCorrente|META FISCAL NEGATIVA (-343116.00) ENVIADA SEM O "
+                          "SINAL: O LEIAUTE DO SAGRES NÃO ADMITE VALOR NEGATIVO"}));
 }
 
 void TestCadastrosAuxiliares::reconciliationOfAnotherEntityReplacesTheMonth() {

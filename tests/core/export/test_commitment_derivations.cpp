@@ -24,7 +24,6 @@ private Q_SLOTS:
     void history();
     void withholdingType_data();
     void withholdingType();
-    void documentPunctuation();
     void carriedOverObligation_data();
     void carriedOverObligation();
     void carriedOverKind_data();
@@ -115,7 +114,7 @@ void TestCommitmentDerivations::creditor_data() {
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("document");
     QTest::addColumn<QString>("sent");
-    QTest::addColumn<bool>("missing");
+    QTest::addColumn<bool>("invalid");
     QTest::newRow("payroll: zeros whatever the supplier") << true << "01"
                                                           << "529.982.247-25"
                                                           << "00000000000000" << false;
@@ -128,9 +127,22 @@ void TestCommitmentDerivations::creditor_data() {
     QTest::newRow("other type: zeros") << false << "03"
                                        << "06.553.812/0001-40"
                                        << "00000000000000" << false;
+    QTest::newRow("other type without document") << false << "03"
+                                                 << ""
+                                                 << "00000000000000" << true;
+    QTest::newRow("other type, wrong check digit: not sent, not listed") << false << "03"
+                                                                         << "482.684.784-08"
+                                                                         << "00000000000000" << false;
+    // A document the court would not take goes out as the zeros every file sends for it.
     QTest::newRow("no document") << false << "02"
                                  << ""
-                                 << "" << true;
+                                 << "00000000000000" << true;
+    QTest::newRow("wrong check digit") << false << "01"
+                                       << "482.684.784-08"
+                                       << "00000000000000" << true;
+    QTest::newRow("CPF typed without its mask") << false << "02"
+                                                << "52998224725"
+                                                << "52998224725" << false;
 }
 
 void TestCommitmentDerivations::creditor() {
@@ -138,10 +150,10 @@ void TestCommitmentDerivations::creditor() {
     QFETCH(QString, type);
     QFETCH(QString, document);
     QFETCH(QString, sent);
-    QFETCH(bool, missing);
+    QFETCH(bool, invalid);
     const CreditorDocument creditor = creditorDocument(personnel, type, document);
     QCOMPARE(creditor.document, sent);
-    QCOMPARE(creditor.missing, missing);
+    QCOMPARE(creditor.invalid, invalid);
 }
 
 void TestCommitmentDerivations::subElement_data() {
@@ -276,12 +288,6 @@ void TestCommitmentDerivations::withholdingType() {
     QFETCH(QString, name);
     QFETCH(QString, type);
     QCOMPARE(tcepi::exportrun::withholdingType(name), type);
-}
-
-void TestCommitmentDerivations::documentPunctuation() {
-    QCOMPARE(withoutDocumentPunctuation(QStringLiteral("06.553.812/0001-40")),
-             QStringLiteral("06553812000140"));
-    QCOMPARE(withoutDocumentPunctuation(QStringLiteral("529,982 247")), QStringLiteral("529982 247"));
 }
 
 void TestCommitmentDerivations::carriedOverObligation_data() {

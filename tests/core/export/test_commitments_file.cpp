@@ -49,6 +49,8 @@ private Q_SLOTS:
     void officerMissing();
     void overlappingOfficersStopTheFile();
     void withholdings();
+    void withholdingNamesItsCommitmentsCreditor_data();
+    void withholdingNamesItsCommitmentsCreditor();
     void carriedOverRemainders();
     void closingSendsEachCommitmentOnceWithItsProcessedAmount();
 
@@ -184,7 +186,7 @@ void TestCommitmentsFile::initTestCase() {
     }
     for (const auto& [codif, type, document] :
          {std::tuple{1, "02", "11.222.333/0001-81"}, std::tuple{2, "01", "529.982.247-25"},
-          std::tuple{3, "03", "123"}, std::tuple{4, "02", ""}}) {
+          std::tuple{3, "03", "123"}, std::tuple{4, "02", ""}, std::tuple{5, "01", "482.684.784-08"}}) {
         insert(QStringLiteral("DESFOR"),
                {{QStringLiteral("CODIF"), codif},
                 {QStringLiteral("NOME"), QStringLiteral("FORNECEDOR %1 LTDA").arg(codif)},
@@ -459,8 +461,12 @@ void TestCommitmentsFile::creditorDocument_data() {
                                     << "";
     QTest::newRow("supplier type 03: zeros") << "3.3.90.30.05" << 3 << "00000000000000"
                                              << "";
-    QTest::newRow("no document")
-        << "3.3.90.30.05" << 4 << ""
+    QTest::newRow("a CPF with a wrong check digit: the zeros of every file")
+        << "3.3.90.30.05" << 5 << "00000000000000"
+        << "15|EMPENHOS|5|CPF/CNPJ DO CREDOR INVALIDO|INFORME NO MODULO CONTAS MENU CADASTROS AUXILIARES, "
+           "3-FORNECEDORES";
+    QTest::newRow("no document: the zeros of every file")
+        << "3.3.90.30.05" << 4 << "00000000000000"
         << "15|EMPENHOS|4|CPF/CNPJ DO CREDOR INVALIDO|INFORME NO MODULO CONTAS MENU CADASTROS AUXILIARES, "
            "3-FORNECEDORES";
 }
@@ -620,10 +626,10 @@ void TestCommitmentsFile::officerMissing() {
              QStringList({"15|EMPENHOS|02009|UNIDADE ORÇ. SEM ORDENADOR DE DESPESA|INFORME NESSE MÓDULO NO "
                           "MENU \"CADASTROS AUXILIARES\"> \"CADASTRO DE ORDENADORES DE DESPESA\""}));
     QCOMPARE(value(records(june, "Empenho").value(0), "emp:cpfOrdeDespesa"), QStringLiteral("00000000000"));
-    // A remainder names the unit without its first character.
+    // A remainder names the unit as a commitment does, as the suite writes it.
     QCOMPARE(
         exportMonth(1).errors,
-        QStringList({"18|RESTOS INSCRITOS|2009|UNIDADE ORÇ. SEM ORDENADOR DE DESPESA|INFORME NESSE MÓDULO NO "
+        QStringList({"18|RESTOS INSCRITOS|02009|UNIDADE ORÇ. SEM ORDENADOR DE DESPESA|INFORME NESSE MÓDULO NO "
                      "MENU \"CADASTROS AUXILIARES\"> \"CADASTRO DE ORDENADORES DE DESPESA"}));
 }
 
@@ -677,6 +683,41 @@ void TestCommitmentsFile::withholdings() {
              QStringList({"emp:codigoUnidOrcamentaria", "emp:anoEmisEmpenho", "emp:numeroEmpenho",
                           "emp:numeroDocuLiquidacao", "emp:tipoRetencao", "emp:tipoOrigRetencao",
                           "emp:cpfCnpjCredor", "emp:valorRetencao"}));
+}
+
+// A withholding names the creditor its commitment's record names, which the registries file
+// sent: never the body the amount is paid over to (the revenue's supplier), even when the
+// commitment's supplier has no document.
+void TestCommitmentsFile::withholdingNamesItsCommitmentsCreditor_data() {
+    QTest::addColumn<QString>("catec");
+    QTest::addColumn<int>("supplier");
+    QTest::addColumn<QString>("creditor");
+    QTest::newRow("payroll without document") << "3.1.90.11.01" << 4 << "00000000000000";
+    QTest::newRow("payroll of a person") << "3.1.90.11.01" << 2 << "00000000000000";
+    QTest::newRow("a person's service") << "3.3.90.39.01" << 2 << "52998224725";
+    QTest::newRow("supplier type 03") << "3.3.90.39.01" << 3 << "00000000000000";
+}
+
+void TestCommitmentsFile::withholdingNamesItsCommitmentsCreditor() {
+    QFETCH(QString, catec);
+    QFETCH(int, supplier);
+    QFETCH(QString, creditor);
+    insert(QStringLiteral("DESPES"), with(commitment(1, catec), {{QStringLiteral("CODIF"), supplier}}));
+    insert(QStringLiteral("DESSUB"), liquidation(1, 1, QDate(2019, 6, 12), "1500.25"));
+    insert(QStringLiteral("DESSUB"), payment(1, 2, 1, QDate(2019, 6, 15), "1300.00"));
+    insert(QStringLiteral("ORDPAG"), {{QStringLiteral("ORDPG"), 7}, {QStringLiteral("EMPRESA"), 1}});
+    insert(QStringLiteral("SUBORD"),
+           {{QStringLiteral("PKEMP"), 1}, {QStringLiteral("NUMSUB"), 2}, {QStringLiteral("ORDPG"), 7}});
+    // The revenue names the body the amount goes to, a company with a valid CNPJ.
+    execute(QStringLiteral("UPDATE RECDIS SET CODFOR = 1 WHERE FICHA = 11"));
+    insert(QStringLiteral("RECEIT"), {{QStringLiteral("FICHA"), 11},
+                                      {QStringLiteral("DTLAN"), QDate(2019, 6, 15)},
+                                      {QStringLiteral("VAREC"), money("50.05")},
+                                      {QStringLiteral("PKEMP"), 1},
+                                      {QStringLiteral("NUMSUB"), 2}});
+    const Written written = exportMonth(6);
+    QCOMPARE(value(records(written, "Retencao").value(0), "emp:cpfCnpjCredor"), creditor);
+    QCOMPARE(value(records(written, "Empenho").value(0), "emp:cpfCnpjCredor"), creditor);
 }
 
 void TestCommitmentsFile::carriedOverRemainders() {

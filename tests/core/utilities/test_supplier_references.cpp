@@ -25,6 +25,7 @@ private Q_SLOTS:
     void changeAll_data();
     void changeAll();
     void refusedSaveWritesNothing();
+    void eachUnitsListIsItsOwn();
 
 private:
     db::Connection& database() { return m_session->yearDatabase(); }
@@ -164,6 +165,29 @@ void TestSupplierReferences::refusedSaveWritesNothing() {
     QCOMPARE(storedReference(rows[1].cpfCnpj), rows[1].storedReference);
     QCOMPARE(storedReference(rows[2].cpfCnpj), rows[2].storedReference);
     QVERIFY(rows[1].changed());
+}
+
+// One supplier in two units' lists: the grid says whose each row is, and a change is stored
+// in that list only.
+void TestSupplierReferences::eachUnitsListIsItsOwn() {
+    for (const auto& [unit, entity] : {std::pair{"117", 0}, std::pair{"118", 2}})
+        database().execute(
+            QStringLiteral("INSERT INTO SAGRES_FORNECEDOR (UNIDADE_GESTORA, EMPRESA, CPFCNPJ, REF, "
+                           "NOME, CIDADE) VALUES (?, ?, '77777777000177', '04.2019', 'DELTA "
+                           "OBRAS', 'TERESINA')"),
+            {QString::fromLatin1(unit), entity});
+    QVector<SupplierRow> rows = utilities::filteredSuppliers(database(), QStringLiteral("DELTA"), QString());
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(utilities::supplierScope(rows[0]), QStringLiteral("117"));
+    QCOMPARE(utilities::supplierScope(rows[1]), QStringLiteral("118 / 2"));
+    rows[1].reference = QStringLiteral("06.2019");
+    QCOMPARE(utilities::saveSupplierReferences(database(), rows), 1);
+    QCOMPARE(database()
+                 .scalar(QStringLiteral("SELECT LIST(UNIDADE_GESTORA || ':' || REF, ',') FROM (SELECT "
+                                        "UNIDADE_GESTORA, REF FROM SAGRES_FORNECEDOR WHERE CPFCNPJ = "
+                                        "'77777777000177' ORDER BY UNIDADE_GESTORA)"))
+                 .toString(),
+             QStringLiteral("117:04.2019,118:06.2019"));
 }
 
 QTEST_MAIN(TestSupplierReferences)

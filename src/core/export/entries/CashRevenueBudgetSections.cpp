@@ -81,7 +81,7 @@ void CurrentAccountSections::creditor(const QString& entry, const QString& code,
                   QStringLiteral(" CONTA = ") + line.text(C::Account) + QStringLiteral(" TAG = (3)"));
     }
     beginItem(entry, code, line, QStringLiteral("cc:CredorFornecedor"));
-    element(QStringLiteral("cc:cpfCnpjCredor"), courtDocument(line.text(C::CreditorDocument)));
+    element(QStringLiteral("cc:cpfCnpjCredor"), courtCreditorDocument(line.text(C::CreditorDocument)));
     surplusAttribute(8, EntryKind, entry, line);
     element(QStringLiteral("cc:tipoIDCL"), QStringLiteral("0"));
     account(line);

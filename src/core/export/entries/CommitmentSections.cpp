@@ -198,7 +198,7 @@ void CurrentAccountSections::creditsPayable(const QString& entry, const QString&
     budgetUnit(line);
     element(QStringLiteral("cc:numeroEmpenho"), number);
     element(QStringLiteral("cc:dataCredito"), formatDate(line.value(C::EntryDate)));
-    element(QStringLiteral("cc:cpfCnpjCredor"), courtDocument(line.text(C::CreditorDocument)));
+    element(QStringLiteral("cc:cpfCnpjCredor"), courtCreditorDocument(line.text(C::CreditorDocument)));
     account(line);
     endItem();
 }

@@ -206,7 +206,7 @@ void CurrentAccountSections::bankAccountType(const EntryLine& line, bool alwaysW
 
 void CurrentAccountSections::payee(const EntryLine& line) {
     m_writer.beginTag(u"cc:dadosPagamento");
-    element(QStringLiteral("gen:numeroCpf"), courtDocument(line.text(C::CreditorDocument)));
+    element(QStringLiteral("gen:numeroCpf"), courtCreditorDocument(line.text(C::CreditorDocument)));
     m_writer.endTag();
 }
 

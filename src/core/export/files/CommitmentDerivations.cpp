@@ -1,5 +1,7 @@
 #include "CommitmentDerivations.h"
 
+#include "court/Normalisers.h"
+
 #include "court/Formatting.h"
 
 #include <QRegularExpression>
@@ -98,10 +100,11 @@ CreditorDocument creditorDocument(bool personnelExpense, const QString& supplier
     const QString zeros(14, u'0');
     if (personnelExpense)
         return {zeros, false};
-    const bool missing = document.trimmed().isEmpty();
-    if (supplierType == QLatin1String("01") || supplierType == QLatin1String("02"))
-        return {court::digitsOnly(document).trimmed(), missing};
-    return {zeros, missing};
+    if (supplierType == QLatin1String("01") || supplierType == QLatin1String("02")) {
+        const QString sent = court::courtCreditorDocument(document);
+        return {sent, sent == zeros};
+    }
+    return {zeros, document.trimmed().isEmpty()};
 }
 
 namespace {
@@ -190,13 +193,6 @@ QString withholdingType(const QString& revenueName) {
     if (has("FALTAS"))
         return QStringLiteral("21");
     return QStringLiteral("5");
-}
-
-QString withoutDocumentPunctuation(const QString& document) {
-    QString result = document;
-    for (const char16_t c : {u'-', u'.', u'/', u','})
-        result.remove(c);
-    return result;
 }
 
 bool isCarriedOverObligation(const QString& formerCategory, const QString& creditedAccount) {

@@ -41,11 +41,14 @@ bool isPersonnelExpense(const QString& category, const QString& group, const QSt
                         CommitmentRecord record);
 
 // The creditor's document as the record sends it: fourteen zeros for a personnel expense and for
-// a supplier that is neither a person ("01") nor a company ("02"), else the digits of its document.
-// `missing` when a commitment that is no personnel expense names a supplier without a document.
+// a supplier that is neither a person ("01") nor a company ("02"), else its document as every
+// file sends a creditor (court::courtCreditorDocument: zeros when it is empty or fails its check
+// digits, so that the creditor is one the registries file sent). `invalid` when a commitment
+// that is no personnel expense names a supplier without a document, or a person or company
+// whose document is not valid.
 struct CreditorDocument {
     QString document;
-    bool missing = false;
+    bool invalid = false;
 };
 CreditorDocument creditorDocument(bool personnelExpense, const QString& supplierType,
                                   const QString& document);
@@ -85,9 +88,6 @@ QString commitmentHistory(const QString& product);
 // "2" IRRF, "6" to "15" the social security of each fund, "18" to "21" loans, alimony, union
 // dues and absences, "5" any other consignment.
 QString withholdingType(const QString& revenueName);
-
-// A CPF or CNPJ without its punctuation ("-", ".", "/", ","); everything else stays.
-QString withoutDocumentPunctuation(const QString& document);
 
 // The court's kinds of remainder to pay (tipoRestPagar).
 namespace remainder {

@@ -279,7 +279,7 @@ void CommitmentsFile::writeCommitments() {
         const CreditorDocument creditor = creditorDocument(
             isPersonnelExpense(row.category, row.group, row.element, CommitmentRecord::Commitment),
             row.supplierType, row.document);
-        if (creditor.missing)
+        if (creditor.invalid)
             section.error(
                 15, CommitmentsKind, row.supplier, QStringLiteral("CPF/CNPJ DO CREDOR INVALIDO"),
                 QStringLiteral("INFORME NO MODULO CONTAS MENU CADASTROS AUXILIARES, 3-FORNECEDORES"));
@@ -311,7 +311,7 @@ void CommitmentsFile::writeWithholdings(const QVector<Withholding>& withholdings
                      formatCode(w.liquidation ? QString::number(*w.liquidation) : QString(), 7));
         element.text(QStringLiteral("tipoRetencao"), w.type.trimmed());
         element.text(QStringLiteral("tipoOrigRetencao"), QStringLiteral("2"));
-        element.text(QStringLiteral("cpfCnpjCredor"), courtDocument(withoutDocumentPunctuation(w.document)));
+        element.text(QStringLiteral("cpfCnpjCredor"), w.document);
         element.text(QStringLiteral("valorRetencao"), formatAmount(w.amount, 16));
         m_stream->endRecord();
         section.recordWritten();

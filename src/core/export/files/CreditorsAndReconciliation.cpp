@@ -11,6 +11,8 @@
 #include "export/ExportContext.h"
 #include "export/ExportJournal.h"
 #include "export/Section.h"
+#include "db/DbError.h"
+#include "shell/BookkeepingTables.h"
 #include "shell/SuiteSession.h"
 
 namespace tcepi::exportrun {
@@ -84,27 +86,31 @@ void RegistriesFile::writeCreditors() {
     const QString january = QStringLiteral("01.") + m_context.workingYear();
     const QString ref = m_context.period().bookkeepingReference();
     checkSupplierRegistry(section);
+    keepCreditorsPerUnit(connection);
+    const CreditorScope scope = CreditorScope::of(m_context);
     // January's creditors are marked before any later month's; in January itself the month's own
     // save below is that save.
-    if (ref != january &&
-        connection
-                .scalar(QStringLiteral("SELECT count(*) AS TOT FROM SAGRES_FORNECEDOR WHERE REF = ?"),
-                        {january})
-                .toLongLong() == 0) {
-        storeCreditors(m_context, m_journal, section, connection, january, false);
+    if (ref != january && connection
+                                  .scalar(QStringLiteral("SELECT count(*) AS TOT FROM SAGRES_FORNECEDOR WHERE "
+                                                         "REF = ? AND UNIDADE_GESTORA = ? AND EMPRESA = ?"),
+                                          {january, scope.unit, scope.entity})
+                                  .toLongLong() == 0) {
+        storeCreditors(m_context, m_journal, section, connection, scope, january, false);
     }
     // January starts the year's list anew.
     const bool startsTheYear = m_context.period().isJanuary();
-    storeCreditors(m_context, m_journal, section, connection, ref, startsTheYear);
+    storeCreditors(m_context, m_journal, section, connection, scope, ref, startsTheYear);
     m_journal.setCaption(QStringLiteral("10. FORNECEDORES"));
 
-    const Table rows =
-        Table::fromQuery(connection, QStringLiteral("SELECT * FROM SAGRES_FORNECEDOR WHERE REF = ?"), {ref});
+    const Table rows = Table::fromQuery(connection,
+                                        QStringLiteral("SELECT * FROM SAGRES_FORNECEDOR WHERE REF = ? AND "
+                                                       "UNIDADE_GESTORA = ? AND EMPRESA = ? ORDER BY CPFCNPJ"),
+                                        {ref, scope.unit, scope.entity});
     if (!section.beginRows(rows.rowCount()))
         return;
     for (int row = 0; row < rows.rowCount(); ++row) {
         XmlElement record = addRecord(QStringLiteral("Fornecedor"));
-        record.text(QStringLiteral("cpfCnpjCredor"), courtDocument(text(rows, row, "CPFCNPJ")));
+        record.text(QStringLiteral("cpfCnpjCredor"), courtCreditorDocument(text(rows, row, "CPFCNPJ")));
         record.text(QStringLiteral("nomeDenoOuRazaJuridica"), text(rows, row, "NOME"));
         XmlElement address = record.child(QStringLiteral("endereco"));
         address.text(QStringLiteral("gen:logradouro"), text(rows, row, "ENDERECO"));
@@ -120,6 +126,23 @@ void RegistriesFile::writeCreditors() {
         section.recordWritten();
     }
     section.finish();
+}
+
+// Databases of versions that kept one list of creditors for every unit get the per-unit list
+// first; a database that refuses the change stops the run, saying what it takes.
+void RegistriesFile::keepCreditorsPerUnit(db::Connection& connection) {
+    if (shell::creditorsKeptPerUnit(connection))
+        return;
+    try {
+        shell::keepCreditorsPerUnit(connection);
+    } catch (const db::DbError& error) {
+        throw db::DbError(
+            QStringLiteral("A tabela SAGRES_FORNECEDOR desta base ainda guarda uma só lista de fornecedores "
+                           "enviados para todas as unidades e não pôde ser atualizada para guardar uma lista "
+                           "por unidade gestora: %1\nAbra o módulo uma vez com um usuário que possa alterar "
+                           "a tabela (o dono da base ou SYSDBA) e gere os arquivos novamente.")
+                .arg(error.message()));
+    }
 }
 
 // The supplier registry as a whole, whatever the month: every entity a supplier too, no document

@@ -18,13 +18,14 @@ QVector<Withholding> readMonthWithholdings(db::Connection& connection, const Exp
     db::ResultSet result = connection.query(
         QStringLiteral(
             "SELECT C.CODLO AS UNIDADE, B.NEMPG, EXTRACT(YEAR FROM B.DATAE) AS ANOEMPENHO, B.CODIF, "
-            "COALESCE(F.INSMF, DES.INSMF) AS CPFCNPJ, CASE WHEN CAST(VL.VADEM AS NUMERIC(14,2)) < 0 THEN "
-            "VL.NUMSUBA ELSE VL.NUMSUB END AS NUMLIQ, W.NOMRE, A.VAREC FROM RECEIT A INNER JOIN DESPES B ON "
+            "F.INSMF AS CPFCNPJ, CASE WHEN CAST(VL.VADEM AS NUMERIC(14,2)) < 0 THEN "
+            "VL.NUMSUBA ELSE VL.NUMSUB END AS NUMLIQ, W.NOMRE, A.VAREC, F.CODTIP, B.CATEGORIA, B.GRUPO, "
+            "B.ELEMENTO FROM RECEIT A INNER JOIN DESPES B ON "
             "B.PKEMP = A.PKEMP INNER JOIN DESDIS C ON C.FICHA = B.FICHA INNER JOIN RECDIS D ON D.FICHA = "
             "A.FICHA INNER JOIN RECTAB W ON W.CODRE = D.CODRE INNER JOIN SUBORD O ON O.PKEMP = A.PKEMP AND "
             "O.NUMSUB = A.NUMSUB INNER JOIN ORDPAG P ON P.ORDPG = O.ORDPG INNER JOIN DESFOR F ON F.CODIF = "
             "B.CODIF LEFT JOIN DESSUB Q ON Q.PKEMP = O.PKEMP AND Q.NUMSUB = O.NUMSUB LEFT JOIN VIEWLIQ VL ON "
-            "VL.PKEMP = Q.PKEMP AND VL.NUMSUB = Q.NUMLIQ LEFT JOIN DESFOR DES ON DES.CODIF = D.CODFOR WHERE "
+            "VL.PKEMP = Q.PKEMP AND VL.NUMSUB = Q.NUMLIQ WHERE "
             "(A.DTLAN >= ? AND A.DTLAN <= ?)") +
             context.entityCondition(QStringLiteral("C.EMPRESA")) +
             QStringLiteral(" AND A.VAREC > 0 AND C.EXTRA = 'N'"),
@@ -32,11 +33,20 @@ QVector<Withholding> readMonthWithholdings(db::Connection& connection, const Exp
     QVector<Withholding> withholdings;
     QHash<QString, qsizetype> byRecord;
     while (result.next()) {
+        // The creditor of the commitment, as the commitment's own record names it: a payroll's
+        // withholding names the payroll's creditor, never the body the amount is paid over to,
+        // which no registries file sends as a creditor.
+        const QString creditor =
+            creditorDocument(isPersonnelExpense(result.text(QStringLiteral("CATEGORIA")),
+                                                result.text(QStringLiteral("GRUPO")),
+                                                result.text(QStringLiteral("ELEMENTO")), CommitmentRecord::Commitment),
+                             result.text(QStringLiteral("CODTIP")), result.text(4))
+                .document;
         Withholding w{result.text(0),
                       result.text(1),
                       static_cast<int>(result.value(2).toLongLong()),
                       result.value(3).toLongLong(),
-                      result.text(4),
+                      creditor,
                       withholdingType(result.text(6)),
                       result.isNull(5) ? std::nullopt : std::optional<qint64>(result.value(5).toLongLong()),
                       result.decimal(QStringLiteral("VAREC"))};

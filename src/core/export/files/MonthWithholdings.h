@@ -21,7 +21,7 @@ struct Withholding {
     QString number; // NEMPG
     int year = 0;   // of the commitment
     qint64 supplier = 0;
-    QString document;                  // the creditor's CPF or CNPJ as typed
+    QString document;                  // the creditor's CPF or CNPJ as the commitment's record sends it
     QString type;                      // the court's type, from the revenue's name
     std::optional<qint64> liquidation; // the liquidation's sub-entry number, when the payment names one
     db::Decimal amount;

@@ -2,6 +2,7 @@
 
 #include "court/Formatting.h"
 #include "court/Normalisers.h"
+#include "db/ResultSet.h"
 #include "dataset/Table.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
@@ -13,6 +14,8 @@
 
 #include <QDate>
 #include <QSet>
+#include <algorithm>
+#include <tuple>
 
 namespace tcepi::exportrun {
 
@@ -86,7 +89,9 @@ void storeReconciliationLines(const ExportContext& context, ExportJournal& journ
                            "(B.DT_INSERIR_PIAUI <= '") +
             lastDayText + QStringLiteral("') ") + groupFilter +
             context.entityCondition(QStringLiteral("B.EMPRESA")) +
-            QStringLiteral(" ORDER BY A.CONTA, A.DTLAN, A.GRUPO DESC"));
+            // Lines that tie on account, date and group follow their description, cheque and
+            // amount: they are numbered in this order, and two runs must number them alike.
+            QStringLiteral(" ORDER BY A.CONTA, A.DTLAN, A.GRUPO DESC, A.NOME, A.CHEQN, 9, 10"));
 
     if (!rows.isEmpty()) {
         journal.markDataFound();
@@ -139,8 +144,13 @@ void storeReconciliationLines(const ExportContext& context, ExportJournal& journ
     }
 }
 
+CreditorScope CreditorScope::of(const ExportContext& context) {
+    return {context.unit().trimmed(), context.consolidated() ? 0 : context.entity()};
+}
+
 void storeCreditors(const ExportContext& context, ExportJournal& journal, Section& section,
-                    db::Connection& connection, const QString& reference, bool startsTheYear) {
+                    db::Connection& connection, const CreditorScope& scope, const QString& reference,
+                    bool startsTheYear) {
     journal.setCaption(QStringLiteral("10. GRAVANDO ... FORNECEDORES"));
     const QString kind = QStringLiteral("FORNECEDORES");
     const QString solution =
@@ -198,30 +208,64 @@ void storeCreditors(const ExportContext& context, ExportJournal& journal, Sectio
         journal.markDataFound();
         journal.progress(Bar::Section, Change::Restart, rows.rowCount());
     }
+    // The payroll's pseudo-creditor comes first: every creditor without a valid document is sent
+    // under its key, fourteen zeros, and a file names a key once, as the payroll's. The others in
+    // the order of their document and code, so that two runs store the same rows.
+    const QString zeros(14, u'0');
+    struct Candidate {
+        int row;
+        bool payroll;
+        QString key;
+        qint64 code;
+    };
+    QVector<Candidate> candidates;
+    candidates.reserve(rows.rowCount());
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        const QString document = text(rows, row, "INSMF");
+        candidates.append({row, text(rows, row, "CODIF") == QLatin1String("0"),
+                           cleanText(document).isEmpty() ? zeros : courtCreditorDocument(document),
+                           text(rows, row, "CODIF").toLongLong()});
+    }
+    std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+        return std::make_tuple(!a.payroll, a.key, a.code, a.row) <
+               std::make_tuple(!b.payroll, b.key, b.code, b.row);
+    });
 
-    // The month's creditors (the year's, when it starts) are replaced in one transaction: a
-    // failure, or a program killed halfway, keeps the old ones.
+    // The month's creditors of the scope (the year's, when it starts) are replaced in one
+    // transaction: a failure, or a program killed halfway, keeps the old ones.
     try {
         db::Transaction transaction(connection);
+        const QVariantList scopeKey = {scope.unit, scope.entity};
         if (startsTheYear)
-            connection.execute(QStringLiteral("DELETE FROM SAGRES_FORNECEDOR"));
+            connection.execute(
+                QStringLiteral("DELETE FROM SAGRES_FORNECEDOR WHERE UNIDADE_GESTORA = ? AND EMPRESA = ?"),
+                scopeKey);
         else
-            connection.execute(QStringLiteral("DELETE FROM SAGRES_FORNECEDOR WHERE REF = ?"), {reference});
-        // Creditors of other months, held in memory: each is sent once in the year.
+            connection.execute(QStringLiteral("DELETE FROM SAGRES_FORNECEDOR WHERE UNIDADE_GESTORA = ? AND "
+                                              "EMPRESA = ? AND REF = ?"),
+                               scopeKey + QVariantList{reference});
+        // Creditors of the scope's other months, held in memory: each is sent once in the year.
         QSet<QString> sent;
-        const Table stored = Table::fromQuery(connection, QStringLiteral("SELECT * FROM SAGRES_FORNECEDOR"));
-        for (int row = 0; row < stored.rowCount(); ++row)
-            sent.insert(text(stored, row, "CPFCNPJ"));
+        {
+            db::ResultSet stored = connection.query(
+                QStringLiteral(
+                    "SELECT CPFCNPJ FROM SAGRES_FORNECEDOR WHERE UNIDADE_GESTORA = ? AND EMPRESA = ?"),
+                scopeKey);
+            while (stored.next())
+                sent.insert(stored.text(0));
+        }
         db::Statement insert(
             connection,
-            QStringLiteral("INSERT INTO SAGRES_FORNECEDOR (CPFCNPJ, REF, NOME, ENDERECO, NUMERO, BAIRRO, "
-                           "CEP, FONE, TIPO, UF, CIDADE) VALUES (:CPFCNPJ, :REF, :NOME, :ENDERECO, "
-                           ":NUMERO, :BAIRRO, :CEP, :FONE, :TIPO, :UF, :CIDADE)"));
-        for (int row = 0; row < rows.rowCount(); ++row) {
+            QStringLiteral("INSERT INTO SAGRES_FORNECEDOR (UNIDADE_GESTORA, EMPRESA, CPFCNPJ, REF, NOME, "
+                           "ENDERECO, NUMERO, BAIRRO, CEP, FONE, TIPO, UF, CIDADE) VALUES (:UNIDADE_GESTORA, "
+                           ":EMPRESA, :CPFCNPJ, :REF, :NOME, :ENDERECO, :NUMERO, :BAIRRO, :CEP, :FONE, :TIPO, "
+                           ":UF, :CIDADE)"));
+        for (const Candidate& candidate : std::as_const(candidates)) {
+            const int row = candidate.row;
             const QString registeredDocument = text(rows, row, "INSMF");
             const QString name = text(rows, row, "NOME");
             const QString supplierCode = text(rows, row, "CODIF");
-            const bool payrollCreditor = supplierCode == QLatin1String("0");
+            const bool payrollCreditor = candidate.payroll;
             if (registeredDocument.isEmpty())
                 error(supplierCode, QStringLiteral("CPF/CNPJ DO FORNECEDOR INVALIDO"), solution);
             else if (name.isEmpty())
@@ -240,20 +284,22 @@ void storeCreditors(const ExportContext& context, ExportJournal& journal, Sectio
             if (text(rows, row, "UF").isEmpty())
                 error(placeId, QStringLiteral("UF DO FORNECEDOR INVALIDO"), placeSolution);
 
+            // The type as the registry reads the document: a masked CPF has 14 characters.
             QString type = registeredDocument.size() == 14 ? QStringLiteral("1") : QStringLiteral("2");
+            const bool hasDocument = !cleanText(registeredDocument).isEmpty();
             if (!payrollCreditor) {
                 const QString document = registeredDocument.trimmed();
+                // A document of another length is no CPF or CNPJ either, and goes out as zeros.
                 if ((type == QLatin1String("1") && !isValidCpf(document)) ||
-                    (type == QLatin1String("2") && registeredDocument.size() == 18 && !isValidCnpj(document)))
+                    (type == QLatin1String("2") && registeredDocument.size() == 18 && !isValidCnpj(document)) ||
+                    (hasDocument && candidate.key == zeros))
                     error(supplierCode, QStringLiteral("CPF/CNPJ DO FORNECEDOR INVALIDO"), solution);
             }
-            QString identification;
-            if (!cleanText(registeredDocument).isEmpty()) {
-                identification = formatCode(registeredDocument, type == QLatin1String("1") ? 11 : 14);
-            } else {
-                identification = formatCode(cleanText(supplierCode), 14);
+            // A valid document's own kind decides, whatever mask it was typed with.
+            if (!hasDocument)
                 type = QStringLiteral("3");
-            }
+            else if (candidate.key != zeros)
+                type = candidate.key.size() == 11 ? QStringLiteral("1") : QStringLiteral("2");
             auto orElse = [](const QString& value, const char* fallback) {
                 return value.isEmpty() ? QString::fromLatin1(fallback) : value;
             };
@@ -267,8 +313,10 @@ void storeCreditors(const ExportContext& context, ExportJournal& journal, Sectio
                       QStringLiteral("NOME DO FORNECEDOR INVALIDO, DEVE TER NO MINIMO 10 CARACTERES"),
                       solution);
 
-            if (!sent.contains(identification)) {
-                insert.bind(QStringLiteral("CPFCNPJ"), cut(identification, 20));
+            if (!sent.contains(candidate.key)) {
+                insert.bind(QStringLiteral("UNIDADE_GESTORA"), scope.unit);
+                insert.bind(QStringLiteral("EMPRESA"), scope.entity);
+                insert.bind(QStringLiteral("CPFCNPJ"), candidate.key);
                 insert.bind(QStringLiteral("REF"), reference);
                 insert.bind(QStringLiteral("NOME"), cut(cleanText(name), 80));
                 insert.bind(QStringLiteral("ENDERECO"), cut(address, 120));
@@ -280,7 +328,7 @@ void storeCreditors(const ExportContext& context, ExportJournal& journal, Sectio
                 insert.bind(QStringLiteral("UF"), cut(cleanText(text(rows, row, "UF")), 2));
                 insert.bind(QStringLiteral("CIDADE"), cut(cleanText(text(rows, row, "CEPCI")), 80));
                 insert.execute();
-                sent.insert(identification);
+                sent.insert(candidate.key);
             }
             journal.progress(Bar::Section, Change::Step);
         }

@@ -172,10 +172,23 @@ void RegistriesFile::writeBudget() {
                 "SELECT DESCRICAO, COALESCE(VALOR,0) AS VALOR FROM ANEXO_RREO_06 WHERE BIMESTRE = 1 AND "
                 "CODIGO IN (%1)")
                 .arg(code));
-        if (target.isEmpty())
+        if (target.isEmpty()) {
             record.integer(QString::fromLatin1(element), 0);
-        else
-            record.text(QString::fromLatin1(element), formatAmount(amount(target, 0, "VALOR"), 16));
+            continue;
+        }
+        const db::Decimal value = amount(target, 0, "VALOR");
+        record.text(QString::fromLatin1(element), formatAmount(value, 16));
+        // The layout writes amounts without a sign: a negative target reaches the court as its
+        // absolute value, which the accountant must know.
+        if (value.isNegative())
+            section.error(1, QStringLiteral("ORÇAMENTO"), QString::fromLatin1(element),
+                          QStringLiteral("META FISCAL NEGATIVA (%1) ENVIADA SEM O SINAL: O LEIAUTE DO SAGRES "
+                                         "NÃO ADMITE VALOR NEGATIVO")
+                              .arg(fixedDecimals(value, 2)),
+                          QStringLiteral("CONFIRA A META NO ANEXO DE METAS FISCAIS (ANEXO_RREO_06, 1º BIMESTRE, "
+                                         "CÓDIGO %1); O TCE-PI RECEBE O VALOR %2")
+                              .arg(code)
+                              .arg(formatAmount(value, 16)));
     }
     section.recordWritten();
     section.finish();
@@ -305,19 +318,17 @@ void RegistriesFile::writeBankAccounts() {
             throw ExportCancelled();
     }
 
+    // Each account goes out once, in the month its sending date (DT_INSERIR_PIAUI) falls in:
+    // January takes those of January and before, and those without a date; and the cash line,
+    // one constant line whatever cash accounts there are, goes out in January only.
     const bool january = m_context.period().isJanuary();
     QString where = QStringLiteral(" WHERE DESCON.BALCO_TCE NOT LIKE '111110100%' ");
-    bool cashLine = january;
-    if (!january) {
-        const QString inserted = m_context.period().dateCondition(QStringLiteral("DESCON.DT_INSERIR_PIAUI"));
-        where += QStringLiteral("AND ") + inserted;
-        cashLine =
-            m_session.yearDatabase()
-                .scalar(QStringLiteral("SELECT COUNT(*) AS TOT FROM DESCON WHERE DESCON.BALCO_TCE LIKE "
-                                       "'111110100%' AND ") +
-                        inserted)
-                .toLongLong() > 0;
-    }
+    const bool cashLine = january;
+    if (january)
+        where += QStringLiteral("AND (DESCON.DT_INSERIR_PIAUI IS NULL OR DESCON.DT_INSERIR_PIAUI <= ") +
+                 m_context.period().lastDayLiteral() + QStringLiteral(")");
+    else
+        where += QStringLiteral("AND ") + m_context.period().dateCondition(QStringLiteral("DESCON.DT_INSERIR_PIAUI"));
     QString sql =
         QStringLiteral("SELECT   DESCON.CONTA,   DESCON.BANCO,   DESCON.AGENCIA,   DESCON.RECUR,   "
                        "DESCON.BALCO_TCE,   DESCON.EMPRESA,   DESCON.CONTAC,   DESCON.CLASSPI FROM DESCON ") +

@@ -8,6 +8,9 @@
 #include <memory>
 #include <optional>
 
+namespace tcepi::db {
+class Connection;
+}
 namespace tcepi::shell {
 class SuiteSession;
 }
@@ -48,6 +51,7 @@ private:
     // The supplier registry as a whole, whatever the month: every entity a supplier too, no
     // document registered twice.
     void checkSupplierRegistry(Section& section);
+    void keepCreditorsPerUnit(db::Connection& connection);
 
     XmlElement addRecord(const QString& kind);
     // The units in use, read by the first section that lists them.

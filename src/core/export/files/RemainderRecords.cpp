@@ -158,7 +158,6 @@ void CommitmentsFile::writeRemainders() {
         "INFORME NO MODULO CONTAS MENU DESPESA > \"EMPENHOS\", ALTERE E CORRIJA A UNIDADE ORÇAMENTÁRIA");
     for (const Selected& row : rows) {
         const QString officer = cleanText(m_officers.firstOfficerOn(row.unit, period.firstDay()));
-        const QString budgetUnit = row.unit.mid(1, 5);
         QString document;
         if (row.unit.startsWith(QLatin1String("99"))) {
             section.error(17, RemaindersKind, row.number + QLatin1Char('/') + row.entity,
@@ -169,13 +168,14 @@ void CommitmentsFile::writeRemainders() {
                 isPersonnelExpense(row.category, row.group, row.element, CommitmentRecord::Remainder),
                 row.supplierType, row.document);
             document = creditor.document;
-            if (creditor.missing)
+            if (creditor.invalid)
                 section.error(
                     17, RemaindersKind, row.supplier, QStringLiteral("CPF/CNPJ CREDOR INVALIDO"),
                     QStringLiteral("INFORME NO MODULO CONTAS MENU CADASTROS AUXILIARES, 3-FORNECEDORES"));
             if (officer.isEmpty())
                 section.error(
-                    18, RemaindersKind, budgetUnit, QStringLiteral("UNIDADE ORÇ. SEM ORDENADOR DE DESPESA"),
+                    // The unit as the suite writes it, the same form the commitments' message shows.
+                    18, RemaindersKind, row.unit, QStringLiteral("UNIDADE ORÇ. SEM ORDENADOR DE DESPESA"),
                     QStringLiteral("INFORME NESSE MÓDULO NO MENU \"CADASTROS AUXILIARES\"> \"CADASTRO DE "
                                    "ORDENADORES DE DESPESA"));
             if (row.function.isEmpty() || row.subFunction.isEmpty() || row.programme.isEmpty() ||
