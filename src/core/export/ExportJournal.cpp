@@ -1,7 +1,7 @@
 #include "ExportJournal.h"
 
-#include "shell/UserInteraction.h"
 #include "io/WholeFile.h"
+#include "shell/UserInteraction.h"
 #include "store/DataPacket.h"
 
 #include <QDateTime>

@@ -44,6 +44,12 @@ public:
     void finishStatusRow(const QString& file, StatusList::State state, int records);
     // A Cancel or a failure left the current row's section unfinished.
     void interruptCurrentRow() { m_status.interruptCurrentRow(); }
+    // The file (its name as the rows show it) was not saved, whatever its sections wrote.
+    void markFileNotSaved(const QString& file) { m_status.markFileNotSaved(file); }
+    // An older file the run did not write was moved out of the month's folder.
+    void statusOfSetAside(const QString& element, const QString& movedTo) {
+        m_status.addSetAside(element, movedTo);
+    }
 
     // ---- Whether any section found data to write.
     void markDataFound() { m_dataFound = true; }

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <functional>
 
 namespace tcepi::exportrun {
 
@@ -327,14 +328,57 @@ ExportRun::Flow ExportRun::checkAndPrepare(const ExportRequest& request, const E
 }
 
 void ExportRun::writeFiles(const ExportContext& context) {
-    RegistriesFile(context, m_journal, m_session).write();
-    AccountingEntriesFile entries(context, m_journal, m_session);
-    if (m_entryLines)
-        entries.setLineSource(m_entryLines);
-    entries.write();
-    CommitmentsFile(context, m_journal, m_session).write();
+    QStringList written;
+    // A file that fails or is cancelled halfway is not saved: none of its rows may read as written.
+    const auto writing = [&](const QString& baseName, const std::function<bool()>& write) {
+        try {
+            if (write())
+                written.append(baseName);
+        } catch (...) {
+            m_journal.markFileNotSaved(baseName + QStringLiteral(".xml"));
+            throw;
+        }
+    };
+    writing(RegistriesFile::BaseName, [&] {
+        RegistriesFile(context, m_journal, m_session).write();
+        return true;
+    });
+    writing(AccountingEntriesFile::BaseName, [&] {
+        AccountingEntriesFile entries(context, m_journal, m_session);
+        if (m_entryLines)
+            entries.setLineSource(m_entryLines);
+        return entries.write();
+    });
+    writing(CommitmentsFile::BaseName, [&] {
+        CommitmentsFile(context, m_journal, m_session).write();
+        return true;
+    });
+    setAsideOlderFiles(context, written);
     if (m_developerMode)
         store::savePacketFile(m_journal.entryLog(), developerLogFolder() + EntryLogFile);
+}
+
+void ExportRun::setAsideOlderFiles(const ExportContext& context, const QStringList& written) {
+    // A file of an earlier run that this run did not write (a month that now has no entries)
+    // would be sent with the new ones as if it were theirs: it leaves the month's folder for the
+    // folder "anteriores" beside the files, where it replaces an older one.
+    QDir month(context.monthFolder());
+    for (const QString& baseName :
+         {RegistriesFile::BaseName, AccountingEntriesFile::BaseName, CommitmentsFile::BaseName}) {
+        const QString name = baseName + QStringLiteral(".xml");
+        if (written.contains(baseName) || !month.exists(name))
+            continue;
+        const QString movedTo = QStringLiteral("anteriores/") + name;
+        if (!month.mkpath(QStringLiteral("anteriores")) ||
+            (month.exists(movedTo) && !month.remove(movedTo)) || !month.rename(name, movedTo)) {
+            throw std::runtime_error(QStringLiteral("O arquivo %1, de uma geração anterior, não foi gerado "
+                                                    "agora e não pôde ser movido para %2: retire-o da pasta "
+                                                    "antes de enviar os arquivos do mês.")
+                                         .arg(month.filePath(name), month.filePath(movedTo))
+                                         .toStdString());
+        }
+        m_journal.statusOfSetAside(name, movedTo);
+    }
 }
 
 ExportOutcome ExportRun::close(Ending ending) {

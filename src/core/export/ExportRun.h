@@ -9,6 +9,7 @@
 #include "export/entries/AccountingEntriesFile.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <exception>
 #include <optional>
@@ -95,6 +96,8 @@ private:
     Flow checkAndPrepare(const ExportRequest& request, const ExportContext& context, QString& monthFolder,
                          bool& endSilently);
     void writeFiles(const ExportContext& context);
+    // Moves the files of an earlier run that this run did not write out of the month's folder.
+    void setAsideOlderFiles(const ExportContext& context, const QStringList& written);
     ExportOutcome close(Ending ending);
     Flow stopWith(const QString& text, std::optional<ExportRunView::Control> control = std::nullopt);
     QString developerLogFolder() const;

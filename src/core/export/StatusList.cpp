@@ -14,6 +14,10 @@ QString StatusList::legend(State state) {
         return QStringLiteral("Nenhuma Informação Encontrada");
     case State::Interrupted:
         return QStringLiteral("Interrompido");
+    case State::NotSaved:
+        return QStringLiteral("Arquivo Não Gravado");
+    case State::SetAside:
+        return QStringLiteral("Arquivo Anterior Movido");
     }
     return {};
 }
@@ -43,6 +47,17 @@ void StatusList::setCurrentResult(const QString& records, const QString& file, S
     m_rows.last().records = records;
     m_rows.last().file = file;
     m_rows.last().state = state;
+}
+
+void StatusList::markFileNotSaved(const QString& file) {
+    for (Row& row : m_rows) {
+        if (row.file == file && (row.state == State::Written || row.state == State::WrittenWithErrors))
+            row.state = State::NotSaved;
+    }
+}
+
+void StatusList::addSetAside(const QString& element, const QString& movedTo) {
+    m_rows.append({element, {}, movedTo, State::SetAside});
 }
 
 } // namespace tcepi::exportrun

@@ -15,6 +15,8 @@ public:
         Writing = 2,           // "Sendo Preenchido"
         NothingFound = 3,      // "Nenhuma Informação Encontrada"
         Interrupted = 4,       // "Interrompido": a Cancel or a failure stopped the section
+        NotSaved = 5,          // "Arquivo Não Gravado": the section was written, its file was not saved
+        SetAside = 6,          // "Arquivo Anterior Movido": a file this run did not write, of an earlier run
     };
 
     struct Row {
@@ -35,6 +37,11 @@ public:
     // The current row, when still being written, becomes interrupted.
     void interruptCurrentRow();
     void setCurrentResult(const QString& records, const QString& file, State state);
+    // Every row written into the file (named as the rows show it) reads as not saved: the file
+    // never reached the disk.
+    void markFileNotSaved(const QString& file);
+    // A row of its own for an older file moved out of the month's folder.
+    void addSetAside(const QString& element, const QString& movedTo);
 
 private:
     QVector<Row> m_rows;

@@ -54,7 +54,11 @@ QIcon stateIcon(StatusList::State state) {
         colour = QColor(150, 150, 150);
         break;
     case StatusList::State::Interrupted:
+    case StatusList::State::NotSaved:
         colour = QColor(200, 40, 40);
+        break;
+    case StatusList::State::SetAside:
+        colour = QColor(120, 80, 160);
         break;
     }
     QPixmap picture(14, 14);

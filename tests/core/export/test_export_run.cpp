@@ -95,6 +95,7 @@ private Q_SLOTS:
     void cancelBeforeTheFilesEndsTheRun();
     void cancelDuringTheFilesGoesThroughTheClosingStep();
     void fileFailureIsNoSuccess();
+    void olderFileTheRunDidNotWriteIsMovedAside();
     void overlappingOfficersStopTheRun();
     void listOfARunThatNeverFinishedSaysSo();
 };
@@ -492,17 +493,69 @@ void TestExportRun::cancelDuringTheFilesGoesThroughTheClosingStep() {
 
 void TestExportRun::fileFailureIsNoSuccess() {
     Fixture f;
+    f.execute(
+        QStringLiteral("INSERT INTO CADDECRETO (DECRETO, DECRETONUM, LEI, DTLAN, DATAPUB) VALUES (1, '7', "
+                       "'45', '2019-02-10', '2019-02-11')"));
     // The file's place is taken by a folder: the save fails whatever the user's rights.
     QVERIFY(QDir().mkpath(f.output.path() + QStringLiteral("/2/contabil/CadastrosAuxiliares.xml")));
     const exportrun::ExportResult result = f.exportNow();
     QCOMPARE(result.outcome, ExportOutcome::Failed);
     QVERIFY(result.failure);
-    // What the run did is there to show; no message claims files were generated.
+    // What the run did is there to show; no row of the file that was not saved reads as written,
+    // and no message claims files were generated.
     QVERIFY(!result.status.isEmpty());
+    bool decreeShown = false;
+    for (const auto& row : result.status) {
+        QVERIFY2(row.state != exportrun::StatusList::State::Written &&
+                     row.state != exportrun::StatusList::State::WrittenWithErrors,
+                 qPrintable(row.element));
+        if (row.element == QLatin1String("Decreto")) {
+            decreeShown = true;
+            QCOMPARE(row.records, QStringLiteral("1"));
+            QCOMPARE(row.state, exportrun::StatusList::State::NotSaved);
+        }
+    }
+    QVERIFY(decreeShown);
+    QCOMPARE(exportrun::StatusList::legend(exportrun::StatusList::State::NotSaved),
+             QStringLiteral("Arquivo Não Gravado"));
     QVERIFY(result.errors.rowCount() > 0);
     QCOMPARE(store::loadPacketFile(result.errorListPath).rowCount(), result.errors.rowCount());
     QVERIFY2(f.ui.texts().isEmpty(), qPrintable(f.ui.texts().join('\n')));
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, std::rethrow_exception(result.failure));
+}
+
+// A month whose entries file this run does not write (it has no entries) must not keep one of
+// an earlier run beside the new files: the older file moves to "anteriores", and the status says
+// so. A run that stops keeps the folder as it was.
+void TestExportRun::olderFileTheRunDidNotWriteIsMovedAside() {
+    Fixture f;
+    const QString month = f.output.path() + QStringLiteral("/2/contabil/");
+    QVERIFY(QDir().mkpath(month));
+    for (const char* name : {"LancamentosContabeis.xml", "anteriores/LancamentosContabeis.xml"}) {
+        QDir().mkpath(month + QStringLiteral("anteriores"));
+        QFile older(month + QString::fromLatin1(name));
+        QVERIFY(older.open(QIODevice::WriteOnly));
+        older.write(QByteArray("<?xml version=\"1.0\"?><antigo>") + name + "</antigo>");
+    }
+    f.request.managerCpf.clear();
+    QCOMPARE(f.exportNow().outcome, ExportOutcome::Stopped);
+    QVERIFY(QFile::exists(month + QStringLiteral("LancamentosContabeis.xml")));
+
+    f.request = test::cityHallRequest(2, f.output.path());
+    const exportrun::ExportResult result = f.exportNow();
+    QVERIFY(result.outcome == ExportOutcome::Written || result.outcome == ExportOutcome::WrittenWithErrors ||
+            result.outcome == ExportOutcome::NothingToExport);
+    QVERIFY(!QFile::exists(month + QStringLiteral("LancamentosContabeis.xml")));
+    QVERIFY(QFile::exists(month + QStringLiteral("CadastrosAuxiliares.xml")));
+    QVERIFY(QFile::exists(month + QStringLiteral("EmpenhoseRP.xml")));
+    QFile moved(month + QStringLiteral("anteriores/LancamentosContabeis.xml"));
+    QVERIFY(moved.open(QIODevice::ReadOnly));
+    QCOMPARE(moved.readAll(), QByteArray("<?xml version=\"1.0\"?><antigo>LancamentosContabeis.xml</antigo>"));
+    const auto& last = result.status.last();
+    QCOMPARE(last.element, QStringLiteral("LancamentosContabeis.xml"));
+    QCOMPARE(last.file, QStringLiteral("anteriores/LancamentosContabeis.xml"));
+    QCOMPARE(last.state, exportrun::StatusList::State::SetAside);
+    QCOMPARE(exportrun::StatusList::legend(last.state), QStringLiteral("Arquivo Anterior Movido"));
 }
 
 void TestExportRun::overlappingOfficersStopTheRun() {

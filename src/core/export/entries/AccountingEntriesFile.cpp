@@ -110,7 +110,7 @@ AccountingEntriesFile::AccountingEntriesFile(const ExportContext& context, Expor
                                              shell::SuiteSession& session)
     : m_context(context), m_journal(journal), m_session(session) {}
 
-void AccountingEntriesFile::write() {
+bool AccountingEntriesFile::write() {
     db::Connection& database = m_session.yearDatabase();
     m_journal.startStatusRow(QStringLiteral("LancamentoContabil"));
     m_journal.setCaption(QStringLiteral("LANCAMENTO CONTABIL"));
@@ -122,7 +122,7 @@ void AccountingEntriesFile::write() {
                   QStringLiteral("LANCAMENTO CONTABIL ITEM"));
     if (entryCount == 0) {
         items.finishNothingFound();
-        return;
+        return false;
     }
     items.begin(entryCount);
     // The lines are read in a thread of their own from here on, beside the look-ups and the writing.
@@ -163,6 +163,7 @@ void AccountingEntriesFile::write() {
     writer.save();
     m_journal.setCaption(QStringLiteral("LANCAMENTO CONTABIL ITEM"));
     items.finish();
+    return true;
 }
 
 } // namespace tcepi::exportrun

@@ -31,9 +31,10 @@ public:
     // Where the entries and their lines come from; by default the month's lines, read in one query.
     void setLineSource(LineSourceFactory factory) { m_lineSource = std::move(factory); }
 
-    // Writes the file into the context's month folder; no file when the month has no entry. A
-    // Cancel between entries ends the run (ExportCancelled) without the file.
-    void write();
+    // Writes the file into the context's month folder and answers true; no file when the month
+    // has no entry (false). A Cancel between entries ends the run (ExportCancelled) without the
+    // file.
+    bool write();
 
 private:
     const ExportContext& m_context;
