@@ -154,7 +154,12 @@ void TestUnitTermWindow::importsOnce() {
     m_ui.clear();
     m_ui.answer(shell::Answer::Yes);
     QTest::mouseClick(window.importButton(), Qt::LeftButton);
-    QCOMPARE(m_ui.texts().last(), QStringLiteral("Nenhum registro a ser importado!"));
+    // The second time every term overlaps one already here, and the message says why none came.
+    QVERIFY2(m_ui.texts().last().startsWith(QStringLiteral("Nenhum registro a ser importado!\r\n\r\n")),
+             qPrintable(m_ui.texts().last()));
+    QVERIFY(m_ui.texts().last().endsWith(QStringLiteral(
+        " período(s) do exercício anterior não foi(ram) importado(s): o mesmo agente já tem, na mesma unidade, "
+        "um período que coincide com ele.")));
 }
 
 void TestUnitTermWindow::titleClickSortsOnlyTheOfficers_data() {

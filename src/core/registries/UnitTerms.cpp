@@ -1,5 +1,6 @@
 #include "UnitTerms.h"
 
+#include "PoliticalAgents.h"
 #include "UnitsInUse.h"
 #include "db/Connection.h"
 #include "db/Transaction.h"
@@ -147,21 +148,22 @@ void deleteAllUnitTerms(db::Connection& connection, TermKind kind) {
     transaction.commit();
 }
 
-int importUnitTermsFromPreviousYear(db::Connection& year, db::Connection& previousYear, TermKind kind) {
+TermImport importUnitTermsFromPreviousYear(db::Connection& year, db::Connection& previousYear,
+                                           TermKind kind) {
     const QString table = termKindTexts(kind).table;
     QVector<PreviousTerm> previous;
     {
         db::ResultSet rows =
             previousYear.query(QStringLiteral("SELECT B.CPF, A.DTINI, A.DTFIM, A.UNIDADE FROM ") + table +
                                QStringLiteral(" A INNER JOIN TCEPI_AGENTEPOLITICO B ON "
-                                              "B.CODIGO = A.CODIGO_AG"));
+                                              "B.CODIGO = A.CODIGO_AG ORDER BY A.UNIDADE, A.DTINI, B.CPF"));
         while (rows.next())
             previous.append({rows.text(QStringLiteral("CPF")), rows.date(QStringLiteral("DTINI")),
                              rows.date(QStringLiteral("DTFIM")), rows.value(QStringLiteral("UNIDADE"))});
     }
 
     db::Transaction transaction(year);
-    int imported = 0;
+    TermImport result;
     for (const PreviousTerm& term : previous) {
         const QVariant agent = year.scalar(
             QStringLiteral("SELECT FIRST 1 CODIGO FROM TCEPI_AGENTEPOLITICO WHERE CPF = ? ORDER BY CODIGO"),
@@ -171,19 +173,37 @@ int importUnitTermsFromPreviousYear(db::Connection& year, db::Connection& previo
         // A null date moves to a null date.
         const QDate start = term.start.isValid() ? term.start.addYears(1) : QDate();
         const QDate end = term.end.isValid() ? term.end.addYears(1) : QDate();
-        // Importing twice must not double the registry: a term already there is left alone.
-        const QVariant present = year.scalar(
-            QStringLiteral("SELECT FIRST 1 CODIGO FROM ") + table +
-                QStringLiteral(" WHERE CODIGO_AG = ? AND UNIDADE IS NOT DISTINCT FROM ?"
-                               " AND DTINI IS NOT DISTINCT FROM ? AND DTFIM IS NOT DISTINCT FROM ?"),
-            {agent, term.unit, nullableDate(start), nullableDate(end)});
-        if (present.isValid())
+        // A term of a mandate that spans years is in both years' registries: moved a year ahead it
+        // overlaps the one already here, and the unit would have two terms of one agent on the
+        // same days, on which the export stops. A term of the same agent and unit that shares a
+        // day with it (an open date reaching as far as it can) is left alone; so is a second
+        // import.
+        const QVariant present =
+            year.scalar(QStringLiteral("SELECT FIRST 1 CODIGO FROM ") + table +
+                            QStringLiteral(" WHERE CODIGO_AG = ? AND UNIDADE IS NOT DISTINCT FROM ?"
+                                           " AND (CAST(? AS DATE) IS NULL OR DTINI IS NULL OR DTINI <= ?)"
+                                           " AND (CAST(? AS DATE) IS NULL OR DTFIM IS NULL OR DTFIM >= ?)"),
+                        {agent, term.unit, nullableDate(end), nullableDate(end), nullableDate(start),
+                         nullableDate(start)});
+        if (present.isValid()) {
+            ++result.overlapping;
             continue;
+        }
         insertTerm(year, kind, agent, term.unit, start, end);
-        ++imported;
+        ++result.imported;
     }
     transaction.commit();
-    return imported;
+    return result;
+}
+
+QString termImportMessage(const TermImport& result) {
+    QString message = importMessage(result.imported);
+    if (result.overlapping > 0)
+        message +=
+            QStringLiteral("\r\n\r\n") + QString::number(result.overlapping) +
+            QStringLiteral(" período(s) do exercício anterior não foi(ram) importado(s): o mesmo agente já "
+                           "tem, na mesma unidade, um período que coincide com ele.");
+    return message;
 }
 
 QString assignmentRefusal(const UnitTerm& onScreen) {
@@ -199,10 +219,16 @@ int assignToEveryUnit(db::Connection& connection, TermKind kind, const UnitTerm&
     if (units.isEmpty())
         return 0;
     db::Transaction transaction(connection);
-    // The term on screen keeps its own unit: the assignment adds the agent's terms beside it.
-    if (onScreen.code != 0)
-        updateTerm(connection, kind, onScreen);
-    for (int row = 0; row < units.rowCount(); ++row)
+    // A term on screen that is stored already becomes the term of the first unit; every other
+    // unit gets a new one. Keeping it at its own unit as well would give that unit two terms of
+    // one agent, and the next export of the unit would stop on them.
+    int row = 0;
+    if (onScreen.code != 0) {
+        UnitTerm moved = onScreen;
+        moved.unit = units.text(row++, QStringLiteral("UNIDADE"));
+        updateTerm(connection, kind, moved);
+    }
+    for (; row < units.rowCount(); ++row)
         insertTerm(connection, kind, nullableAgent(onScreen.agent),
                    units.value(row, QStringLiteral("UNIDADE")), onScreen.start, onScreen.end);
     transaction.commit();

@@ -58,17 +58,24 @@ void deleteUnitTerm(db::Connection& connection, TermKind kind, int code);
 void deleteAllUnitTerms(db::Connection& connection, TermKind kind);
 
 // Brings the previous year's terms whose agent (by CPF) is registered this year, both dates a
-// year ahead, in one transaction; a term already present (same agent, unit and dates) is not
-// brought again. Returns how many were added.
-int importUnitTermsFromPreviousYear(db::Connection& year, db::Connection& previousYear, TermKind kind);
+// year ahead, in one transaction. A term that overlaps one of the same agent and unit already
+// here (a mandate of several years is in both years' registries; a second import) is not
+// brought: the unit would have two terms on the same days.
+struct TermImport {
+    int imported = 0;
+    int overlapping = 0; // terms left out because they overlap one already here
+};
+TermImport importUnitTermsFromPreviousYear(db::Connection& year, db::Connection& previousYear, TermKind kind);
+// What the import says: how many were brought, and how many were left out and why.
+QString termImportMessage(const TermImport& result);
 
 // Why assigning one agent to every unit in use cannot start, in the window's words; empty when
 // it can.
 QString assignmentRefusal(const UnitTerm& onScreen);
 // Writes one term of the agent, with the start and end dates on screen, for every unit of the
-// assignment form of the units in use, in one transaction; an existing term on screen keeps its
-// own row (its edits are stored with the rest). Returns the number of units; 0 when none is in
-// use (nothing is written).
+// assignment form of the units in use, in one transaction; a stored term on screen becomes the
+// first unit's (its edits are stored with it) and the others are new. Returns the number of
+// units; 0 when none is in use (nothing is written).
 int assignToEveryUnit(db::Connection& connection, TermKind kind, const UnitTerm& onScreen);
 
 } // namespace tcepi::registries

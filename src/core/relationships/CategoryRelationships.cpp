@@ -164,11 +164,14 @@ QVector<CategoryRelationship> categoriesInUse(db::Connection& connection) {
 }
 
 void saveCourtCodes(db::Connection& connection, const QVector<CategoryRelationship>& rows) {
+    // The court relates its sub-elements to the element and sub-element, not to the category:
+    // every category of the pair takes the code, and the last row of a pair written stands.
     db::Transaction transaction(connection);
     for (const CategoryRelationship& row : rows) {
         const QVariant code = isBlankCourtCode(row.courtCode) ? QVariant() : QVariant(row.courtCode);
-        connection.execute(QStringLiteral("UPDATE TABCATEC SET COD_TCE = ? WHERE CATEC = ?"),
-                           {code, row.category});
+        connection.execute(
+            QStringLiteral("UPDATE TABCATEC SET COD_TCE = ? WHERE ELEMENTO = ? AND DESDOBRO = ?"),
+            {code, row.element, row.subElement});
     }
     transaction.commit();
 }

@@ -91,8 +91,9 @@ void clearCourtCode(CategoryRelationship& row);
 // ordered by category.
 QVector<CategoryRelationship> categoriesInUse(db::Connection& connection);
 
-// Writes the code of every row given, keyed by its category (a blank code as NULL), in one
-// transaction: on any refusal nothing is written and the database's error is thrown.
+// Writes the code of every row given (a blank code as NULL) to every category of the row's
+// element and sub-element, in the rows' order, in one transaction: on any refusal nothing is
+// written and the database's error is thrown.
 void saveCourtCodes(db::Connection& connection, const QVector<CategoryRelationship>& rows);
 
 // "Arquivos alterados com sucesso!"

@@ -397,7 +397,7 @@ void UnitTermWindow::importFromPreviousYear() {
     if (m_session.ui().ask(Attention, m_texts.importQuestion, shell::MessageIcon::Question,
                            shell::Buttons::YesNo, shell::Answer::No) != shell::Answer::Yes)
         return;
-    int imported = 0;
+    registries::TermImport imported;
     try {
         imported =
             registries::importUnitTermsFromPreviousYear(m_session.yearDatabase(), previousYear, m_kind);
@@ -406,7 +406,7 @@ void UnitTermWindow::importFromPreviousYear() {
         return;
     }
     reloadList();
-    tell(registries::importMessage(imported));
+    tell(registries::termImportMessage(imported));
 }
 
 void UnitTermWindow::assignToEveryUnit() {

@@ -294,11 +294,20 @@ void TestConsistencyChecks::bankAccountClassification() {
     execute(
         QStringLiteral("INSERT INTO DESCON (CONTA, BANCO, AGENCIA, CONTAC, BALCO, EMPRESA, CLASSPI) VALUES "
                        "('5501', '001', '1234', 'BB 5501-X', '111115', 1, '3')"));
-    // The chamber's account without classification is the chamber's business.
+    // The chamber's account with an empty type is the chamber's business; one without any type is
+    // shown whatever its entity, as the run's entities bind to the empty type only.
     execute(
         QStringLiteral("INSERT INTO DESCON (CONTA, BANCO, AGENCIA, CONTAC, BALCO, EMPRESA, CLASSPI) VALUES "
-                       "('7701', '104', '0001', 'CEF 7701-0', '111115', 2, NULL)"));
+                       "('7701', '104', '0001', 'CEF 7701-0', '111115', 2, '')"));
     QVERIFY(check(Step::BankAccountClassification).messages.isEmpty());
+    execute(
+        QStringLiteral("INSERT INTO DESCON (CONTA, BANCO, AGENCIA, CONTAC, BALCO, EMPRESA, CLASSPI) VALUES "
+                       "('7702', '104', '0001', 'CEF 7702-9', '111115', 2, NULL)"));
+    const Checked other = check(Step::BankAccountClassification, 6, {Answer::No});
+    QCOMPARE(other.outcome, Outcome::Continue);
+    QCOMPARE(other.reports.size(), 1);
+    QVERIFY(reportText(other.reports[0]).contains(QStringLiteral("CEF 7702-9")));
+    execute(QStringLiteral("DELETE FROM DESCON WHERE CONTA = '7702'"));
 
     execute(
         QStringLiteral("INSERT INTO DESCON (CONTA, BANCO, AGENCIA, CONTAC, BALCO, EMPRESA, CLASSPI) VALUES "
@@ -400,16 +409,21 @@ void TestConsistencyChecks::apportionmentDifferentFromPayments() {
                             "N.00031!"));
     execute(QStringLiteral("UPDATE RATEIO_PAGAMENTO SET VALOR = 100"));
     QVERIFY(check(Step::PaymentApportionment).messages.isEmpty());
-    // Commitment 2 apportioned in June with nothing paid of it.
+    // Commitment 2 apportioned in June with nothing paid of it in June: nothing to compare with.
     execute(QStringLiteral(
         "INSERT INTO DESPES (PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM) VALUES (2, '00032', 1, 1, "
         "'2019-06-10', 40)"));
     execute(QStringLiteral(
         "INSERT INTO RATEIO_PAGAMENTO (ID, ITEM, ORDPG, PKEMP, NEMPG, DTLAN, VALOR) VALUES (2, "
         "'1', 7, 2, '00032', '2019-06-15', 40)"));
-    const Checked unpaid = check(Step::PaymentApportionment, 6, {}, {1});
-    QCOMPARE(unpaid.outcome, Outcome::Stop);
-    QCOMPARE(unpaid.messages.value(1).text,
+    QVERIFY(check(Step::PaymentApportionment).messages.isEmpty());
+    // Paid in June, less than apportioned: it differs.
+    execute(QStringLiteral(
+        "INSERT INTO DESSUB (PKEMP, NUMSUB, TIPO_SUB, DTPAG, VAPAG, NUMLIQ) VALUES (2, 2, 'P', "
+        "'2019-06-20', 30, 1)"));
+    const Checked underpaid = check(Step::PaymentApportionment, 6, {}, {1});
+    QCOMPARE(underpaid.outcome, Outcome::Stop);
+    QCOMPARE(underpaid.messages.value(1).text,
              QStringLiteral("Se o Rateio já foi efetuado. Então verifique um possível problema com o empenho "
                             "N.00032!"));
 }

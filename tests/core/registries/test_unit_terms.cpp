@@ -37,6 +37,8 @@ private Q_SLOTS:
 
     void importBringsTheTermsOnce_data();
     void importBringsTheTermsOnce();
+    void importLeavesOverlappingTermsOut_data();
+    void importLeavesOverlappingTermsOut();
     void importMessage_data();
     void importMessage();
 
@@ -229,10 +231,13 @@ void TestUnitTerms::importBringsTheTermsOnce() {
     const int previousTerms = m_previous->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
 
     registries::deleteAllUnitTerms(*m_year, kind);
-    const int imported = registries::importUnitTermsFromPreviousYear(*m_year, *m_previous, kind);
+    const int imported = registries::importUnitTermsFromPreviousYear(*m_year, *m_previous, kind).imported;
     QCOMPARE(imported, previousTerms - 1);
     QCOMPARE(count(kind), imported);
-    QCOMPARE(registries::importUnitTermsFromPreviousYear(*m_year, *m_previous, kind), 0);
+    const registries::TermImport again =
+        registries::importUnitTermsFromPreviousYear(*m_year, *m_previous, kind);
+    QCOMPARE(again.imported, 0);
+    QCOMPARE(again.overlapping, imported);
     QCOMPARE(count(kind), imported);
 
     const QString mayorCpf =
@@ -256,18 +261,92 @@ void TestUnitTerms::importBringsTheTermsOnce() {
     QCOMPARE(m_year->scalar(QStringLiteral("SELECT MAX(DTFIM) FROM ") + table).toDate(), lastEnd.addYears(1));
 }
 
+// The demo's mayor and chamber president hold terms of several years, registered in both years:
+// moved a year ahead, the previous year's overlap this year's and are not brought, nor is a term
+// that shares a single day with one here; a term of the same agent after this year's ends is.
+void TestUnitTerms::importLeavesOverlappingTermsOut_data() {
+    addKinds();
+}
+
+void TestUnitTerms::importLeavesOverlappingTermsOut() {
+    QFETCH(TermKind, kind);
+    const QString table = registries::termKindTexts(kind).table;
+    // The mayor's term of the previous year ran 2017-2020 at 02001; this year's registry has it
+    // too. Beside it, terms of the mayor at 02011 that end on the day this year's starts, and that
+    // start the day after it ends.
+    const QString mayorCpf =
+        m_previous->scalar(QStringLiteral("SELECT CPF FROM TCEPI_AGENTEPOLITICO WHERE CODIGO = 1"))
+            .toString();
+    const QVariant mayor =
+        m_year->scalar(QStringLiteral("SELECT CODIGO FROM TCEPI_AGENTEPOLITICO WHERE CPF = ?"), {mayorCpf});
+    QVERIFY(mayor.isValid());
+    registries::deleteAllUnitTerms(*m_year, kind);
+    m_year->execute(QStringLiteral("INSERT INTO ") + table +
+                        QStringLiteral(" (CODIGO, CODIGO_AG, UNIDADE, DTINI, DTFIM) VALUES (0, ?, '02001', "
+                                       "'2017-01-01', '2020-12-31')"),
+                    {mayor});
+    m_year->execute(QStringLiteral("INSERT INTO ") + table +
+                        QStringLiteral(" (CODIGO, CODIGO_AG, UNIDADE, DTINI, DTFIM) VALUES (0, ?, '02011', "
+                                       "'2019-03-01', '2019-06-30')"),
+                    {mayor});
+    for (const char* term : {"'2017-05-01', '2018-03-01'", "'2018-07-01', '2018-12-31'"})
+        m_previous->execute(
+            QStringLiteral("INSERT INTO ") + table +
+            QStringLiteral(" (CODIGO, CODIGO_AG, UNIDADE, DTINI, DTFIM) VALUES (0, 1, '02011', ") +
+            QString::fromLatin1(term) + QStringLiteral(")"));
+    const registries::TermImport result =
+        registries::importUnitTermsFromPreviousYear(*m_year, *m_previous, kind);
+    QVERIFY(result.overlapping >= 2);
+    // No agent has two terms at one unit that share a day.
+    QCOMPARE(
+        m_year
+            ->scalar(
+                QStringLiteral("SELECT COUNT(*) FROM ") + table + QStringLiteral(" A INNER JOIN ") + table +
+                QStringLiteral(" B ON B.CODIGO_AG = A.CODIGO_AG AND B.UNIDADE = A.UNIDADE AND B.CODIGO > "
+                               "A.CODIGO WHERE (A.DTFIM IS NULL OR A.DTFIM >= B.DTINI) AND (B.DTFIM IS "
+                               "NULL OR B.DTFIM >= A.DTINI)"))
+            .toInt(),
+        0);
+    const auto terms = [&](const QString& unit) {
+        return m_year
+            ->scalar(
+                QStringLiteral("SELECT LIST(DTINI || '/' || COALESCE(DTFIM, ''), ',') FROM (SELECT DTINI, "
+                               "DTFIM FROM ") +
+                    table + QStringLiteral(" WHERE CODIGO_AG = ? AND UNIDADE = ? ORDER BY DTINI)"),
+                {mayor, unit})
+            .toString();
+    };
+    QCOMPARE(terms(QStringLiteral("02001")), QStringLiteral("2017-01-01/2020-12-31"));
+    QCOMPARE(terms(QStringLiteral("02011")), QStringLiteral("2019-03-01/2019-06-30,2019-07-01/2019-12-31"));
+    QVERIFY(registries::termImportMessage(result).contains(
+        QStringLiteral(" do exercício anterior não foi(ram) importado(s): o mesmo agente já tem, na mesma "
+                       "unidade, um período que coincide com ele.")));
+    m_previous->execute(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE UNIDADE = '02011'"));
+}
+
 void TestUnitTerms::importMessage_data() {
     QTest::addColumn<int>("imported");
+    QTest::addColumn<int>("overlapping");
     QTest::addColumn<QString>("message");
-    QTest::newRow("none") << 0 << "Nenhum registro a ser importado!";
-    QTest::newRow("one") << 1 << "Foi importado 1 registros!";
-    QTest::newRow("many") << 12 << "Foi importado 12 registros!";
+    QTest::newRow("none") << 0 << 0 << "Nenhum registro a ser importado!";
+    QTest::newRow("one") << 1 << 0 << "Foi importado 1 registros!";
+    QTest::newRow("many") << 12 << 0 << "Foi importado 12 registros!";
+    QTest::newRow("some left out")
+        << 10 << 2
+        << "Foi importado 10 registros!\r\n\r\n2 período(s) do exercício anterior não foi(ram) importado(s): "
+           "o "
+           "mesmo agente já tem, na mesma unidade, um período que coincide com ele.";
+    QTest::newRow("all left out")
+        << 0 << 3
+        << "Nenhum registro a ser importado!\r\n\r\n3 período(s) do exercício anterior não foi(ram) "
+           "importado(s): o mesmo agente já tem, na mesma unidade, um período que coincide com ele.";
 }
 
 void TestUnitTerms::importMessage() {
     QFETCH(int, imported);
+    QFETCH(int, overlapping);
     QFETCH(QString, message);
-    QCOMPARE(registries::importMessage(imported), message);
+    QCOMPARE(registries::termImportMessage({imported, overlapping}), message);
 }
 
 void TestUnitTerms::assignmentRefusal_data() {
@@ -316,7 +395,8 @@ void TestUnitTerms::assignmentWritesOneTermPerUnit() {
                  .toInt(),
              units.rowCount());
 
-    // A stored term on screen, edited: stored as edited, at its own unit, beside the new ones.
+    // A stored term on screen, edited: it moves, as edited, to the first unit, and every other
+    // unit gets a new one; no unit ends with two terms of the agent.
     UnitTerm existing;
     existing.agent = 903;
     existing.unit = QStringLiteral("02012");
@@ -324,14 +404,20 @@ void TestUnitTerms::assignmentWritesOneTermPerUnit() {
     existing.code = registries::saveUnitTerm(*m_year, kind, existing);
     existing.end = QDate(2019, 12, 31);
     // The agent's new terms may have put an entity's unit in the assignment.
-    const int unitCount = registries::unitsInUse(*m_year, registries::UnitListForm::Assignment).rowCount();
+    const dataset::Table assigned = registries::unitsInUse(*m_year, registries::UnitListForm::Assignment);
     before = count(kind);
-    QCOMPARE(registries::assignToEveryUnit(*m_year, kind, existing), unitCount);
-    QCOMPARE(count(kind), before + unitCount);
+    QCOMPARE(registries::assignToEveryUnit(*m_year, kind, existing), assigned.rowCount());
+    QCOMPARE(count(kind), before + assigned.rowCount() - 1);
     const std::optional<UnitTerm> stored = registries::loadUnitTerm(*m_year, kind, existing.code);
     QVERIFY(stored);
-    QCOMPARE(stored->unit, QStringLiteral("02012"));
+    QCOMPARE(stored->unit, assigned.text(0, QStringLiteral("UNIDADE")));
     QCOMPARE(stored->end, QDate(2019, 12, 31));
+    QCOMPARE(m_year
+                 ->scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT UNIDADE FROM ") + table +
+                          QStringLiteral(" WHERE CODIGO_AG = 903 AND DTINI = '2019-07-01' GROUP BY UNIDADE "
+                                         "HAVING COUNT(*) > 1)"))
+                 .toInt(),
+             0);
 }
 
 void TestUnitTerms::deleteAll_data() {

@@ -5,6 +5,7 @@
 #include "relationships/CourtCodeCatalogues.h"
 #include "shell/SuiteSession.h"
 
+#include <QHash>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -64,7 +65,7 @@ private Q_SLOTS:
     void pickList();
     void pickedSubElement();
     void categoriesListed();
-    void savedByCategory();
+    void savedByElementAndSubElement();
     void refusedSaveChangesNothing();
 
 private:
@@ -357,8 +358,9 @@ void TestCategoryRelationships::categoriesListed() {
     QVERIFY(added.courtCode.isEmpty());
 }
 
-void TestCategoryRelationships::savedByCategory() {
-    // Two categories of the same element and sub-element, each with a code of its own.
+void TestCategoryRelationships::savedByElementAndSubElement() {
+    // Two categories of the same element and sub-element, each given a code of its own: they end
+    // with one, the last written, as the court relates sub-elements to the pair.
     useInCommitment(QStringLiteral("3.1.90.11.01"), QStringLiteral("11"), QStringLiteral("01"));
     useInCommitment(QStringLiteral("3.3.90.11.01"), QStringLiteral("11"), QStringLiteral("01"));
     QVector<CategoryRelationship> rows = relationships::categoriesInUse(m_session->yearDatabase());
@@ -369,7 +371,7 @@ void TestCategoryRelationships::savedByCategory() {
             row.courtCode = QStringLiteral("3.1.90.11.001");
         else if (row.category == QLatin1String("3.3.90.11.01"))
             row.courtCode = QStringLiteral("3.3.90.11.002");
-        else if (blanked < 0 && !row.courtCode.isEmpty()) {
+        else if (blanked < 0 && !row.courtCode.isEmpty() && row.element != QLatin1String("11")) {
             row.courtCode = QStringLiteral(" . .  .  .");
             blanked = at;
         }
@@ -377,21 +379,23 @@ void TestCategoryRelationships::savedByCategory() {
     QVERIFY(blanked >= 0);
     relationships::saveCourtCodes(m_session->yearDatabase(), rows);
     QVERIFY(!m_session->yearDatabase().inTransaction());
-    QCOMPARE(storedCode(QStringLiteral("3.1.90.11.01")).toString(), QStringLiteral("3.1.90.11.001"));
+    QCOMPARE(storedCode(QStringLiteral("3.1.90.11.01")).toString(), QStringLiteral("3.3.90.11.002"));
     QCOMPARE(storedCode(QStringLiteral("3.3.90.11.01")).toString(), QStringLiteral("3.3.90.11.002"));
-    QVERIFY(m_session->yearDatabase()
-                .scalar(QStringLiteral("SELECT COUNT(*) FROM TABCATEC WHERE CATEC = ? AND COD_TCE IS NULL"),
-                        {rows[blanked].category})
-                .toInt() == 1);
-    // The other rows keep what they had.
+    QVERIFY(
+        m_session->yearDatabase()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM TABCATEC WHERE ELEMENTO = ? AND DESDOBRO = ? AND "
+                                   "COD_TCE IS NOT NULL"),
+                    {rows[blanked].element, rows[blanked].subElement})
+            .toInt() == 0);
+    // Every category ends with the code of the last row of its pair.
+    QHash<QPair<QString, QString>, QString> lastOfPair;
+    for (const CategoryRelationship& row : std::as_const(rows))
+        lastOfPair.insert({row.element, row.subElement},
+                          relationships::isBlankCourtCode(row.courtCode) ? QString() : row.courtCode);
     const QVector<CategoryRelationship> stored = relationships::categoriesInUse(m_session->yearDatabase());
     QCOMPARE(stored.size(), rows.size());
-    for (int at = 0; at < rows.size(); ++at) {
-        if (relationships::isBlankCourtCode(rows[at].courtCode))
-            QVERIFY(stored[at].courtCode.isEmpty());
-        else
-            QCOMPARE(stored[at].courtCode, rows[at].courtCode);
-    }
+    for (const CategoryRelationship& row : stored)
+        QCOMPARE(row.courtCode, lastOfPair.value({row.element, row.subElement}));
 }
 
 void TestCategoryRelationships::refusedSaveChangesNothing() {

@@ -400,13 +400,14 @@ PreExportChecks::Outcome ConsistencyChecks::bankAccountClassification(const Expo
         "DESCON.EMPRESA, DESCON.BANCO, DESCON.AGENCIA, DESCON.CONTA, DESCON.CONTAC, CAST(CASE WHEN "
         "SUBSTRING(DESCON.BALCO FROM 1 FOR 4) = '3111' THEN 'SIM' ELSE 'NAO' END AS VARCHAR(3)) AS CAIXA, "
         "DESCON.CLASSPI FROM DESCON");
-    // Both alternatives of "not classified" are kept to the run's entities: the accounts of another
-    // entity are that entity's business.
+    // The run's entities bind to the second alternative of "not classified" only: an account
+    // without any type is shown whichever entity it belongs to, since the diary's opening takes
+    // every entity's accounts.
     const Table accounts = Table::fromQuery(
         m_session.yearDatabase(),
         QStringLiteral(
             "SELECT 1 AS ORDEM, CAST('CONTA BANCÁRIA SEM CLASSIFICAÇÃO TCE/PI' AS VARCHAR(60)) AS ERRO, ") +
-            columns + QStringLiteral(" WHERE (DESCON.CLASSPI IS NULL OR DESCON.CLASSPI = '')") + entities +
+            columns + QStringLiteral(" WHERE DESCON.CLASSPI IS NULL OR DESCON.CLASSPI = ''") + entities +
             QStringLiteral(
                 " UNION SELECT 2, CAST('CONTA CAIXA COM CLASSIFICAÇÃO TCE/PI ERRADO' AS VARCHAR(60)), ") +
             columns +
@@ -472,10 +473,10 @@ PreExportChecks::Outcome ConsistencyChecks::paymentApportionment(const ExportCon
         if (outcome == Outcome::Stop)
             return outcome;
     }
-    // Commitments whose apportioned total is not what was paid of them in the period; a commitment
-    // apportioned without any payment differs too. The two sums are read apart and compared here:
-    // a sub-select per apportioned commitment made the engine scan the period's payments again
-    // for each one.
+    // Commitments whose apportioned total is not what was paid of them in the period; one without
+    // any payment in the period has nothing to compare with and passes. The two sums are read
+    // apart and compared here: a sub-select per apportioned commitment made the engine scan the
+    // period's payments again for each one.
     QHash<qint64, db::Decimal> paid;
     db::ResultSet payments = database.query(
         QStringLiteral("SELECT S.PKEMP, CAST(SUM(S.VAPAG) AS NUMERIC(14,2)) FROM DESSUB S WHERE S.DTPAG >= ? "
@@ -494,10 +495,9 @@ PreExportChecks::Outcome ConsistencyChecks::paymentApportionment(const ExportCon
     while (commitments.next()) {
         if (commitments.isNull(2))
             continue;
-        const db::Decimal apportioned = commitments.decimal(QStringLiteral("RATEIO"));
-        const db::Decimal payment =
-            commitments.isNull(0) ? db::Decimal() : paid.value(commitments.value(0).toLongLong());
-        if (apportioned == payment)
+        const auto payment =
+            commitments.isNull(0) ? paid.constEnd() : paid.constFind(commitments.value(0).toLongLong());
+        if (payment == paid.constEnd() || commitments.decimal(QStringLiteral("RATEIO")) == *payment)
             continue;
         return askDiary(
             QStringLiteral("Foram encontrados alguns Empenhos com problemas no rateio de pagamento!\r") +
