@@ -68,19 +68,20 @@ void TestCorrectionWindows::init() {
 
 void TestCorrectionWindows::addSuppliers() {
     database().execute(QStringLiteral("DELETE FROM SAGRES_FORNECEDOR"));
+    // The city hall's consolidated list (unit 117) and the chamber's (unit 118, entity 2).
     const QList<QStringList> suppliers = {
-        {"11111111000111", "01.2019", "ALFA COMERCIO DE ALIMENTOS LTDA", "TERESINA"},
-        {"22222222000122", "02.2019", "BETA CONSTRUCOES LTDA", "PICOS"},
-        {"33333333000133", "03.2019", "BETA SERVICOS GERAIS", "PICOS"},
-        {"44444444000144", "", "GAMA PAPELARIA", "FLORIANO"},
-        {"52998224725", "", "JOSE DA SILVA", "PARNAIBA"},
-        {"66666666000166", "01.2019", "DELTA MATERIAIS DE CONSTRUCAO", "PARNAIBA"},
+        {"11111111000111", "01.2019", "ALFA COMERCIO DE ALIMENTOS LTDA", "TERESINA", "117", "0"},
+        {"22222222000122", "02.2019", "BETA CONSTRUCOES LTDA", "PICOS", "117", "0"},
+        {"33333333000133", "03.2019", "BETA SERVICOS GERAIS", "PICOS", "117", "0"},
+        {"44444444000144", "", "GAMA PAPELARIA", "FLORIANO", "117", "0"},
+        {"52998224725", "", "JOSE DA SILVA", "PARNAIBA", "118", "2"},
+        {"66666666000166", "01.2019", "DELTA MATERIAIS DE CONSTRUCAO", "PARNAIBA", "118", "2"},
     };
     for (const QStringList& supplier : suppliers)
-        database().execute(
-            QStringLiteral("INSERT INTO SAGRES_FORNECEDOR (CPFCNPJ, REF, NOME, CIDADE) VALUES (?, ?, ?, ?)"),
-            {supplier[0], supplier[1].isEmpty() ? QVariant() : QVariant(supplier[1]), supplier[2],
-             supplier[3]});
+        database().execute(QStringLiteral("INSERT INTO SAGRES_FORNECEDOR (CPFCNPJ, REF, NOME, CIDADE, "
+                                          "UNIDADE_GESTORA, EMPRESA) VALUES (?, ?, ?, ?, ?, ?)"),
+                           {supplier[0], supplier[1].isEmpty() ? QVariant() : QVariant(supplier[1]),
+                            supplier[2], supplier[3], supplier[4], supplier[5].toInt()});
 }
 
 void TestCorrectionWindows::addBankAccountDifference() {
