@@ -1,3 +1,4 @@
+#include "FileContents.h"
 #include "SagresCommand.h"
 #include "XmlTreeReader.h"
 #include "demo/DemoInstallation.h"
@@ -5,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -45,12 +45,6 @@ struct MonthFiles {
     test::XmlFile entries;
     test::XmlFile commitments;
 };
-
-QByteArray withoutSequenceNumbers(QByteArray xml) {
-    static const QRegularExpression sequence(
-        QStringLiteral("<aux:numeroSequencial>[0-9]*</aux:numeroSequencial>"));
-    return QString::fromUtf8(xml).replace(sequence, QStringLiteral("<aux:numeroSequencial/>")).toUtf8();
-}
 
 } // namespace
 
@@ -243,7 +237,9 @@ void TestFilesAgree::sameMonthTwiceGivesTheSameFiles() {
                      QString::fromLatin1(name));
         QVERIFY(first.open(QIODevice::ReadOnly));
         QVERIFY(second.open(QIODevice::ReadOnly));
-        QVERIFY2(withoutSequenceNumbers(first.readAll()) == withoutSequenceNumbers(second.readAll()), name);
+        QVERIFY2(test::withoutSequenceNumbers(first.readAll()) ==
+                     test::withoutSequenceNumbers(second.readAll()),
+                 name);
     }
 }
 

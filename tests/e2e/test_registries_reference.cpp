@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -26,16 +25,6 @@ private:
     QString m_ini;
     QString m_output;
 };
-
-namespace {
-
-QByteArray withoutSequenceNumbers(QByteArray xml) {
-    static const QRegularExpression sequence(
-        QStringLiteral("<aux:numeroSequencial>[0-9]*</aux:numeroSequencial>"));
-    return QString::fromUtf8(xml).replace(sequence, QStringLiteral("<aux:numeroSequencial/>")).toUtf8();
-}
-
-} // namespace
 
 void TestRegistriesReference::initTestCase() {
     QVERIFY(m_dir.isValid());
@@ -76,7 +65,7 @@ void TestRegistriesReference::sameBytesAsTheReference() {
                                .arg(month, 2, 10, QLatin1Char('0')));
     QVERIFY(!reference.isEmpty());
     QVERIFY(!written.isEmpty());
-    QCOMPARE(withoutSequenceNumbers(written), withoutSequenceNumbers(reference));
+    QCOMPARE(test::withoutSequenceNumbers(written), test::withoutSequenceNumbers(reference));
 }
 
 QTEST_GUILESS_MAIN(TestRegistriesReference)
