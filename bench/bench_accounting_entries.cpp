@@ -173,7 +173,8 @@ private:
                 numberFormat,
                 QString(),
                 QString(),
-                QStringLiteral("http://www.tce.pi.gov.br")};
+                QStringLiteral("http://www.tce.pi.gov.br"),
+                QString()};
     }
 
     test::ScriptedInteraction m_ui;

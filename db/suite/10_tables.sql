@@ -820,6 +820,21 @@ CREATE TABLE SAGRES_FORNECEDOR (
   CONSTRAINT PK_SAGRES_FORNECEDOR PRIMARY KEY (UNIDADE_GESTORA, EMPRESA, CPFCNPJ)
 );
 
+/* The export in progress on the database, so that two workstations never
+   work on the bookkeeping tables at once: a run holds row 1 locked, without
+   changing it, for as long as it runs (the engine lets go when the run's
+   connection ends, whatever ends it); row 2 says who took it last, for the
+   message of a run that finds it taken. The program adds both rows. */
+CREATE TABLE SAGRES_GERACAO (
+  ID             INTEGER NOT NULL,
+  USUARIO        VARCHAR(60),
+  MAQUINA        VARCHAR(60),
+  EMPRESA        INTEGER,
+  MES            VARCHAR(2),
+  INICIO         TIMESTAMP,
+  CONSTRAINT PK_SAGRES_GERACAO PRIMARY KEY (ID)
+);
+
 /* Bank reconciliation lines computed for a month (REF, MM.YYYY). The
    program numbers ID from GEN_SAGRES_CONCILIA_ID itself. VALOR and SALDO
    are floating point as the export has always kept them. */

@@ -31,7 +31,8 @@ exportrun::ExportContext cityHallContext(int month, const QString& monthFolder) 
                                      QStringLiteral("P"),
                                      QStringLiteral("8.3"),
                                      QStringLiteral("EV1"),
-                                     QStringLiteral("http://www.tce.pi.gov.br")});
+                                     QStringLiteral("http://www.tce.pi.gov.br"),
+                                     QString()});
 }
 
 } // namespace tcepi::test

@@ -136,11 +136,10 @@ void TestExportWindow::cancelDuringALargeRun() {
         QStringLiteral("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!")));
     QVERIFY(window.generateButton()->isEnabled());
     QVERIFY(!window.cancelButton()->isEnabled());
-    // The registries file was written before the stop; the ledger lines' file and the
-    // commitments' were not begun or were dropped whole, and no temporary file stays behind.
+    // The month's files move in together or not at all: the registries file written before the
+    // stop goes with the rest, and nothing of the run stays behind.
     const QDir month(out + QStringLiteral("/6/contabil"));
-    QCOMPARE(month.entryList(QDir::Files | QDir::Hidden),
-             QStringList{QStringLiteral("CadastrosAuxiliares.xml")});
+    QCOMPARE(month.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     session.closeAll();
 }
 

@@ -10,6 +10,7 @@
 #include "export/checks/ConsistencyChecks.h"
 #include "shell/SuiteSession.h"
 #include "shell/SystemUser.h"
+#include "shell/TerminationSignals.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -183,6 +184,8 @@ int runExportCommand(const QStringList& arguments) {
                               .arg(parser.value(entity))
                               .arg(std::numeric_limits<qint32>::max()));
 
+    // SIGTERM and SIGINT cancel the run at its next safe point, as "Cancelar" does.
+    shell::termination::claim();
     ConsoleInteraction ui;
     ui.setAnswer(yes);
     ui.setMessagesOnStandardError(true);
@@ -233,6 +236,11 @@ int runExportCommand(const QStringList& arguments) {
         exportrun::ExportRun run(session, checks, false);
         run.setProgressObserver(&progress);
         const exportrun::ExportResult result = run.run(request);
+        // The run has ended as it ended: a request that comes now changes nothing.
+        shell::termination::ignoreFromNowOn();
+        if (result.turnTaken.isValid())
+            err() << "  Vez de gerar nesta base de dados obtida em "
+                  << result.turnTaken.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss.zzz")) << Qt::endl;
         printResult(result);
         session.closeAll();
         // A failure is told once, after what the run did.
@@ -240,6 +248,10 @@ int runExportCommand(const QStringList& arguments) {
             std::rethrow_exception(result.failure);
         return exitCodeOf(result.outcome);
     } catch (...) {
+        shell::termination::ignoreFromNowOn();
+        // A request that came before the run could begin: stopped, as by the user.
+        if (shell::termination::requested())
+            return exitcode::Stopped;
         return reportCommandFailure();
     }
 }

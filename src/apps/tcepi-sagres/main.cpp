@@ -7,11 +7,13 @@
 #include "ExitCodes.h"
 #include "ExportCommand.h"
 #include "db/Connection.h"
+#include "shell/TerminationSignals.h"
 
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTextStream>
+#include <cstring>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -52,6 +54,10 @@ void printUsage(QTextStream& stream) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // An export answers SIGTERM and SIGINT by cancelling at its next safe point; from the first
+    // instant, so that no request ends it some other way.
+    if (argc > 1 && std::strcmp(argv[1], "export") == 0)
+        tcepi::shell::termination::claim();
     // Reports measure and paint text, which needs the GUI part of Qt even without a screen.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY") &&
         !qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))

@@ -4,12 +4,15 @@
 #include "shell/DesktopStartup.h"
 #include "shell/MessageBoxInteraction.h"
 #include "shell/TcepiApplication.h"
+#include "shell/TerminationSignals.h"
 
 #include <QCommandLineParser>
 
 using namespace tcepi;
 
 int main(int argc, char* argv[]) {
+    // SIGTERM and SIGINT end the program as "Sair" does, from its first instant.
+    shell::termination::claim();
     ui::TcepiApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tcepi"));
     QApplication::setApplicationVersion(QStringLiteral(TCEPI_VERSION));

@@ -224,9 +224,17 @@ QByteArray readCommittedTpb() {
     return tpb;
 }
 
-Firebird::ITransaction* startTransaction(AttachmentHandle& handle) {
+Firebird::ITransaction* startTransaction(AttachmentHandle& handle, int lockTimeoutSeconds) {
     handle.requireOpen();
-    const QByteArray tpb = readCommittedTpb();
+    QByteArray tpb = readCommittedTpb();
+    if (lockTimeoutSeconds >= 0) {
+        // The engine's limit on waiting for a record another transaction holds: a 32-bit value,
+        // least significant byte first.
+        tpb.append(char(isc_tpb_lock_timeout));
+        tpb.append(char(4));
+        for (int shift = 0; shift < 32; shift += 8)
+            tpb.append(char((quint32(lockTimeoutSeconds) >> shift) & 0xff));
+    }
     return engineCall(*handle.client, [&](Firebird::ThrowStatusWrapper* status) {
         return handle.attachment->startTransaction(status, static_cast<unsigned>(tpb.size()),
                                                    reinterpret_cast<const unsigned char*>(tpb.constData()));

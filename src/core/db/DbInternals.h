@@ -63,7 +63,9 @@ auto engineCall(const FirebirdClient& client, Function&& function)
 // on locks, read-write.
 QByteArray readCommittedTpb();
 
-Firebird::ITransaction* startTransaction(AttachmentHandle& handle);
+// With a lock timeout (seconds, >= 0), a statement that meets a record another transaction holds
+// waits at most that long before it fails with a lock conflict.
+Firebird::ITransaction* startTransaction(AttachmentHandle& handle, int lockTimeoutSeconds = -1);
 
 // Ends a transaction on a path that is already failing or closing: with a status of its own, and
 // on an engine error the handle is released instead, so that nothing leaks and nothing throws.

@@ -63,6 +63,14 @@ QString FirebirdClient::platformLibraryName(const QString& configured) {
 #endif
 }
 
+namespace {
+
+int vetoSignalShutdown(const int reason, const int, void*) {
+    return reason == fb_shutrsn_signal ? 1 : 0;
+}
+
+} // namespace
+
 FirebirdClient& FirebirdClient::load(const QString& configuredLibrary) {
     const QString library = platformLibraryName(configuredLibrary);
     LoadedClients& clients = loadedClients();
@@ -91,6 +99,15 @@ FirebirdClient& FirebirdClient::load(const QString& configuredLibrary) {
     if (!getMaster) {
         throw ClientLibraryError(
             QStringLiteral("A biblioteca %1 não é um cliente do Firebird 3 ou posterior.").arg(library));
+    }
+    // The client library turns SIGINT and SIGTERM into a shutdown of every connection, on a
+    // thread of its own, under whatever the program is doing; the program answers those signals
+    // itself (they cancel the work at its next safe point), so it vetoes that shutdown.
+    using ShutdownCallbackFunction = ISC_STATUS (*)(ISC_STATUS*, FB_SHUTDOWN_CALLBACK, const int, void*);
+    if (auto registerCallback =
+            reinterpret_cast<ShutdownCallbackFunction>(loader.resolve("fb_shutdown_callback"))) {
+        ISC_STATUS_ARRAY status{};
+        registerCallback(status, vetoSignalShutdown, fb_shut_confirmation, nullptr);
     }
     auto* client = new FirebirdClient;
     client->m_master = getMaster();

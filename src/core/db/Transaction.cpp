@@ -17,6 +17,30 @@ Transaction::Transaction(Connection& connection) : m_connection(connection) {
     m_active = true;
 }
 
+Transaction::Transaction(Connection& connection, int lockTimeoutSeconds) : m_connection(connection) {
+    connection.open();
+    AttachmentHandle& handle = *connection.impl().handle;
+    if (handle.transaction)
+        throw DbError(
+            QStringLiteral("Uma transação com espera limitada não pode entrar em outra já aberta."));
+    handle.transaction = startTransaction(handle, lockTimeoutSeconds);
+    m_owns = true;
+    m_active = true;
+}
+
+bool Transaction::isLockConflict(const DbError& error) {
+    // isc_lock_conflict, isc_update_conflict, isc_deadlock, isc_lock_timeout.
+    switch (error.engineCode()) {
+    case 335544345:
+    case 335544451:
+    case 335544336:
+    case 335544510:
+        return true;
+    default:
+        return false;
+    }
+}
+
 Transaction::~Transaction() {
     if (m_owns && m_active) {
         try {

@@ -31,6 +31,9 @@ public:
         QString diaryVersion;           // versions of the suite's diary module for the month
         QString eventsVersion;
         QString namespaceBase; // base address of the court's XML namespaces
+        // Where the generators write the files, when not straight into the month's folder: the
+        // run's staging folder, whose files move in together (MonthFileSet).
+        QString filesFolder;
     };
 
     explicit ExportContext(Values values) : m_values(std::move(values)) {}
@@ -46,6 +49,10 @@ public:
     const QString& managerCpf() const { return m_values.managerCpf; }
     const QString& userName() const { return m_values.userName; }
     const QString& monthFolder() const { return m_values.monthFolder; }
+    // Where the files are written, ending with the separator.
+    const QString& filesFolder() const {
+        return m_values.filesFolder.isEmpty() ? m_values.monthFolder : m_values.filesFolder;
+    }
     const QString& commitmentNumberFormat() const { return m_values.commitmentNumberFormat; }
     const QString& diaryVersion() const { return m_values.diaryVersion; }
     const QString& eventsVersion() const { return m_values.eventsVersion; }

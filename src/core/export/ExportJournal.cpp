@@ -1,6 +1,7 @@
 #include "ExportJournal.h"
 
 #include "io/WholeFile.h"
+#include "shell/TerminationSignals.h"
 #include "shell/UserInteraction.h"
 #include "store/DataPacket.h"
 
@@ -26,8 +27,12 @@ void ExportJournal::letPendingInputThrough() {
     m_ui.processPendingInput();
 }
 
+bool ExportJournal::cancelRequested() const {
+    return m_cancelRequested || shell::termination::requested();
+}
+
 void ExportJournal::stopIfCancelled() const {
-    if (m_cancelRequested)
+    if (cancelRequested())
         throw ExportCancelled();
 }
 

@@ -29,9 +29,10 @@ public:
     void setCaption(const QString& caption) { m_caption = caption; }
     const QString& caption() const { return m_caption; }
     void progress(ProgressObserver::Bar bar, ProgressObserver::Change change, int parts = 0);
-    // The Cancel button: the running generator stops after its section.
+    // The Cancel button: the running generator stops after its section. The operating system's
+    // request that the program end (shell::termination) counts as one.
     void requestCancel() { m_cancelRequested = true; }
-    bool cancelRequested() const { return m_cancelRequested; }
+    bool cancelRequested() const;
     // Raises ExportCancelled when the user asked to stop.
     void stopIfCancelled() const;
 

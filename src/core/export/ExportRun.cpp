@@ -1,6 +1,7 @@
 #include "ExportRun.h"
 
 #include "ExportContext.h"
+#include "MonthFileSet.h"
 #include "court/Formatting.h"
 #include "court/Normalisers.h"
 #include "db/Connection.h"
@@ -9,16 +10,22 @@
 #include "export/entries/AccountingEntriesFile.h"
 #include "export/files/CommitmentsFile.h"
 #include "export/files/RegistriesFile.h"
+#include "io/WholeFile.h"
 #include "shell/ModuleSettings.h"
 #include "shell/SuiteSession.h"
+#include "shell/SystemUser.h"
+#include "shell/TerminationSignals.h"
 #include "shell/YearSettings.h"
 #include "store/DataPacket.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <functional>
+#include <utility>
 
 namespace tcepi::exportrun {
 
@@ -99,8 +106,15 @@ ExportResult ExportRun::run(const ExportRequest& request) {
             }
         }
     } catch (const ExportCancelled&) {
+        // The operating system asked the program to end: the run stopped as on a Cancel.
+        const QString endRequest = shell::termination::requestName();
         m_session.ui().inform(QStringLiteral("Gerando Arquivo"),
-                              QStringLiteral("Operação Cancelada pelo Usuário!"), shell::MessageIcon::Error);
+                              endRequest.isEmpty()
+                                  ? QStringLiteral("Operação Cancelada pelo Usuário!")
+                                  : QStringLiteral("Operação Cancelada: o programa recebeu o "
+                                                   "pedido de encerramento (%1).")
+                                        .arg(endRequest),
+                              shell::MessageIcon::Error);
         ending = Ending::Cancelled;
     } catch (const ExportStopped& stop) {
         m_session.ui().inform(Attention, stop.message(), shell::MessageIcon::Error);
@@ -118,6 +132,10 @@ ExportResult ExportRun::run(const ExportRequest& request) {
     }
     result.status = m_journal.status().rows();
     result.errors = m_journal.errors();
+    if (m_turn) {
+        result.turnTaken = m_turn->holder().since;
+        m_turn.reset();
+    }
     return result;
 }
 
@@ -239,7 +257,8 @@ std::optional<ExportContext> ExportRun::prepareContext(const ExportRequest& requ
             .value(QStringLiteral("SAGRES"), QStringLiteral("NamespaceBase"), NamespaceDefault);
     return ExportContext({period, year, entity, request.consolidated, unitEntities, request.unit,
                           request.entityName, request.accountantCpf, request.managerCpf, request.userName,
-                          monthFolder, numberFormat, diaryVersion, eventsVersion, namespaceBase});
+                          monthFolder, numberFormat, diaryVersion, eventsVersion, namespaceBase,
+                          MonthFileSet(monthFolder).stagingFolder()});
 }
 
 ExportRun::Flow ExportRun::checkAndPrepare(const ExportRequest& request, const ExportContext& context,
@@ -276,6 +295,13 @@ ExportRun::Flow ExportRun::checkAndPrepare(const ExportRequest& request, const E
         if (check(step))
             return Flow::Stop;
     }
+    // A Cancel (or the system's request to end) before anything is written.
+    m_session.ui().processPendingInput();
+    if (m_journal.cancelRequested())
+        return stopWith(QStringLiteral("Operação Cancelada!!"));
+    // From its first write on, the run has the database to itself: another workstation's run
+    // waits a short while, then stops saying who works.
+    takeTurn(request, context);
     // January: every registry counts as inserted at the start of the year.
     if (period.isJanuary()) {
         const QVariant first = period.firstDay();
@@ -306,6 +332,12 @@ ExportRun::Flow ExportRun::checkAndPrepare(const ExportRequest& request, const E
         throw std::runtime_error(
             QStringLiteral("Não foi possível criar a pasta %1").arg(context.monthFolder()).toStdString());
     monthFolder = context.monthFolder();
+    // The month's files are written beside the older ones and move in together at the end; what
+    // an earlier run of the month left halfway is finished or dropped first.
+    MonthFileSet set(context.monthFolder());
+    set.recover();
+    set.begin();
+    m_staging = context.monthFolder();
 
     // A Cancel clicked meanwhile.
     m_session.ui().processPendingInput();
@@ -325,6 +357,19 @@ ExportRun::Flow ExportRun::checkAndPrepare(const ExportRequest& request, const E
         m_journal.setEntryLog(store::loadPacketFile(folder + EntryLogFile));
     }
     return Flow::Continue;
+}
+
+void ExportRun::takeTurn(const ExportRequest& request, const ExportContext& context) {
+    TurnHolder me;
+    me.user = request.userName.trimmed().isEmpty() ? shell::systemUserName() : request.userName.trimmed();
+    me.machine = QSysInfo::machineHostName();
+    me.entity = context.entity();
+    me.month = context.period().monthCode();
+    bool ok = false;
+    const int wait = shell::ModuleSettings(m_session.config().location().programFolder)
+                         .value(QStringLiteral("SAGRES"), QStringLiteral("LockWaitSeconds"))
+                         .toInt(&ok);
+    m_turn = std::make_unique<ExportTurn>(m_session.yearDatabase(), me, ok && wait >= 0 ? wait : 10);
 }
 
 void ExportRun::writeFiles(const ExportContext& context) {
@@ -353,35 +398,40 @@ void ExportRun::writeFiles(const ExportContext& context) {
         CommitmentsFile(context, m_journal, m_session).write();
         return true;
     });
-    setAsideOlderFiles(context, written);
+    // The new set moves in whole; an older file the run did not write goes to "anteriores/".
+    QStringList names;
+    for (const QString& baseName : std::as_const(written))
+        names.append(baseName + QStringLiteral(".xml"));
+    MonthFileSet set(context.monthFolder());
+    QStringList setAside;
+    try {
+        setAside = set.commit(names);
+    } catch (const io::FileWriteError&) {
+        // A file that did not reach the month's folder is not saved there.
+        for (const QString& name : std::as_const(names)) {
+            if (QFileInfo::exists(set.stagingFolder() + name))
+                m_journal.markFileNotSaved(name);
+        }
+        throw;
+    }
+    m_staging.clear();
+    for (const QString& name : setAside)
+        m_journal.statusOfSetAside(name, QStringLiteral("anteriores/") + name);
     if (m_developerMode)
         store::savePacketFile(m_journal.entryLog(), developerLogFolder() + EntryLogFile);
 }
 
-void ExportRun::setAsideOlderFiles(const ExportContext& context, const QStringList& written) {
-    // A file of an earlier run that this run did not write (a month that now has no entries)
-    // would be sent with the new ones as if it were theirs: it leaves the month's folder for the
-    // folder "anteriores" beside the files, where it replaces an older one.
-    QDir month(context.monthFolder());
-    for (const QString& baseName :
-         {RegistriesFile::BaseName, AccountingEntriesFile::BaseName, CommitmentsFile::BaseName}) {
-        const QString name = baseName + QStringLiteral(".xml");
-        if (written.contains(baseName) || !month.exists(name))
-            continue;
-        const QString movedTo = QStringLiteral("anteriores/") + name;
-        if (!month.mkpath(QStringLiteral("anteriores")) ||
-            (month.exists(movedTo) && !month.remove(movedTo)) || !month.rename(name, movedTo)) {
-            throw std::runtime_error(QStringLiteral("O arquivo %1, de uma geração anterior, não foi gerado "
-                                                    "agora e não pôde ser movido para %2: retire-o da pasta "
-                                                    "antes de enviar os arquivos do mês.")
-                                         .arg(month.filePath(name), month.filePath(movedTo))
-                                         .toStdString());
-        }
-        m_journal.statusOfSetAside(name, movedTo);
-    }
-}
-
 ExportOutcome ExportRun::close(Ending ending) {
+    // A run that did not move its files in leaves the month's folder as it was: its staging
+    // folder goes (or, when the move was decided and failed halfway, the move is finished).
+    if (!m_staging.isEmpty()) {
+        const QString staging = std::exchange(m_staging, QString());
+        try {
+            MonthFileSet(staging).recover();
+        } catch (const io::FileWriteError&) {
+            // The next run of the month finishes or drops what is left.
+        }
+    }
     if (m_view) {
         m_view->resetBars();
         m_view->setRunning(false);

@@ -3,15 +3,18 @@
 #include "ErrorList.h"
 #include "ExportJournal.h"
 #include "ExportRequest.h"
+#include "ExportTurn.h"
 #include "PreExportChecks.h"
 #include "StatusList.h"
 #include "dataset/Table.h"
 #include "export/entries/AccountingEntriesFile.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 #include <exception>
+#include <memory>
 #include <optional>
 
 namespace tcepi::shell {
@@ -57,6 +60,9 @@ struct ExportResult {
     // What made the run fail (outcome Failed), for the front end's error handling after it has
     // shown what the run did.
     std::exception_ptr failure;
+    // When the run got its turn on the database (the server's clock); invalid when it stopped
+    // before it needed one.
+    QDateTime turnTaken;
 };
 
 // The monthly SAGRES export: takes a request, validates it, runs the checks, and writes the
@@ -95,9 +101,9 @@ private:
     // exists) and the revenue relationship, whose errors may end the run without a word.
     Flow checkAndPrepare(const ExportRequest& request, const ExportContext& context, QString& monthFolder,
                          bool& endSilently);
+    // Takes the run's turn on the database (ExportStopped when another run keeps it).
+    void takeTurn(const ExportRequest& request, const ExportContext& context);
     void writeFiles(const ExportContext& context);
-    // Moves the files of an earlier run that this run did not write out of the month's folder.
-    void setAsideOlderFiles(const ExportContext& context, const QStringList& written);
     ExportOutcome close(Ending ending);
     Flow stopWith(const QString& text, std::optional<ExportRunView::Control> control = std::nullopt);
     QString developerLogFolder() const;
@@ -108,6 +114,10 @@ private:
     ExportRunView* m_view = nullptr;
     ExportJournal m_journal;
     AccountingEntriesFile::LineSourceFactory m_entryLines;
+    // The run's turn on the database, from its first write to its end.
+    std::unique_ptr<ExportTurn> m_turn;
+    // The month's folder while the run's staging folder is there, not yet moved in.
+    QString m_staging;
 };
 
 } // namespace tcepi::exportrun

@@ -22,4 +22,9 @@ bool creditorsKeptPerUnit(db::Connection& yearDatabase);
 // right to alter the table.
 void keepCreditorsPerUnit(db::Connection& yearDatabase);
 
+// The table through which exports of one database take turns (SAGRES_GERACAO), made (and opened
+// to every user) where an older version has none, with its two rows. Safe when two programs
+// make it at once. Throws db::DbError when the database refuses.
+void ensureExportTurnTable(db::Connection& yearDatabase);
+
 } // namespace tcepi::shell

@@ -10,11 +10,11 @@ namespace tcepi::shell {
 void applyStartUpCorrections(db::Connection& database) {
     // A change of table commits on its own, before the data corrections. A user who may not make
     // it works on: the export, which needs it, says what it takes.
-    if (!creditorsKeptPerUnit(database)) {
-        try {
+    try {
+        if (!creditorsKeptPerUnit(database))
             keepCreditorsPerUnit(database);
-        } catch (const db::DbError&) {
-        }
+        ensureExportTurnTable(database);
+    } catch (const db::DbError&) {
     }
     db::Transaction transaction(database);
     database.execute(QStringLiteral("UPDATE TCEPI_ORDENADOR SET UNIDADE = NULL WHERE UNIDADE = ''"));

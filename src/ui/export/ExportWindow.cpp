@@ -257,6 +257,8 @@ void ExportWindow::generate() {
     m_run = &run;
     const exportrun::ExportResult result = run.run(request());
     m_run = nullptr;
+    // Told once the run's frames are gone: a program asked to end may close now.
+    QMetaObject::invokeMethod(this, &ExportWindow::runEnded, Qt::QueuedConnection);
     m_monthFolder = result.monthFolder;
     showStatus(result.status);
     showErrors(result.errors);

@@ -51,8 +51,15 @@ public:
     // The commands.
     void generate();
     void cancel();
+    // Whether a run is under way (the window's own event loop turns within it).
+    bool isRunning() const { return m_run != nullptr; }
     void chooseEntity(const db::Record& entity);
 
+Q_SIGNALS:
+    // A run has ended, whichever way.
+    void runEnded();
+
+public:
     // ExportRunView
     void focus(Control control) override;
     void setStatusPanePercent(int percent) override;

@@ -6,9 +6,12 @@
 #include "shell/LaunchArguments.h"
 #include "shell/ModuleSettings.h"
 #include "shell/SuiteSession.h"
+#include "shell/TerminationSignals.h"
 #include "shell/UserInteraction.h"
 
 #include <QApplication>
+#include <QSocketNotifier>
+#include <memory>
 
 namespace tcepi::ui {
 
@@ -39,7 +42,21 @@ int runDesktop(const DesktopStart& start, shell::UserInteraction& interaction,
         window.showMaximized();
         if (windowShown)
             windowShown(&window);
+        // SIGTERM and SIGINT end the program as "Sair" does (a request before the window was
+        // there, at once).
+        std::unique_ptr<QSocketNotifier> endRequests;
+        if (shell::termination::wakeDescriptor() >= 0) {
+            endRequests = std::make_unique<QSocketNotifier>(shell::termination::wakeDescriptor(),
+                                                            QSocketNotifier::Read);
+            QObject::connect(endRequests.get(), &QSocketNotifier::activated, &window, [&window] {
+                shell::termination::drainWake();
+                window.endOnRequest();
+            });
+        }
+        if (shell::termination::requested())
+            QMetaObject::invokeMethod(&window, &MainWindow::endOnRequest, Qt::QueuedConnection);
         const int result = QApplication::exec();
+        shell::termination::ignoreFromNowOn();
         if (windowShown)
             windowShown(nullptr);
         return result;

@@ -167,6 +167,10 @@ void MainWindow::run(shell::MainCommand command) {
     switch (command) {
     case shell::MainCommand::ExportFiles:
         showChild(new ExportWindow(m_session, m_userName, m_developerMode));
+        connect(static_cast<ExportWindow*>(m_child), &ExportWindow::runEnded, this, [this] {
+            if (m_endRequested)
+                endOnRequest();
+        });
         return;
     case shell::MainCommand::Annexes:
         showChild(new AnnexCatalogueWindow(m_session, [this] { return publishingRight(); }));
@@ -282,6 +286,24 @@ void MainWindow::closeChild() {
     m_child->deleteLater();
     m_child = nullptr;
     m_workArea->setCurrentWidget(m_centre);
+}
+
+void MainWindow::endOnRequest() {
+    m_endRequested = true;
+    // Each modal box or window ends its own event loop as its Cancel would; the one under it
+    // comes next.
+    QWidget* closed = nullptr;
+    while (QWidget* modal = QApplication::activeModalWidget()) {
+        if (modal == closed)
+            return; // it will not close (yet): the next request, or its end, comes back here
+        closed = modal;
+        modal->close();
+    }
+    const auto* exportWindow = qobject_cast<const ExportWindow*>(m_child);
+    if (exportWindow && exportWindow->isRunning())
+        return; // the run cancels at its next safe point, and its end comes back here
+    closeChild();
+    close();
 }
 
 void MainWindow::leave() {

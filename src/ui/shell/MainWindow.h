@@ -35,6 +35,10 @@ public:
     QWidget* child() const { return m_child; }
     // "Sair": closes the child window when one is shown, else the program.
     void leave();
+    // The operating system asks the program to end (SIGTERM): the boxes and windows open over
+    // the main window close as their Cancel would, a running export cancels at its next safe
+    // point, and the program ends as "Sair" ends it once nothing runs.
+    void endOnRequest();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -57,6 +61,7 @@ private:
     QWidget* m_centre;
     QWidget* m_child = nullptr;
     bool m_corrected = false;
+    bool m_endRequested = false;
 };
 
 } // namespace tcepi::ui

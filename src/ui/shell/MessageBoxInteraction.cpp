@@ -1,6 +1,7 @@
 #include "MessageBoxInteraction.h"
 
 #include "reports/ReportPreviewDialog.h"
+#include "shell/TerminationSignals.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -52,12 +53,17 @@ QString MessageBoxInteraction::displayText(const QString& text) {
 }
 
 void MessageBoxInteraction::inform(const QString& caption, const QString& text, shell::MessageIcon icon) {
+    // The program is asked to end: nobody is there to read a box that waits for a click.
+    if (shell::termination::requested())
+        return;
     QMessageBox box(boxIcon(icon), caption, displayText(text), QMessageBox::Ok, m_parent);
     box.exec();
 }
 
 shell::Answer MessageBoxInteraction::ask(const QString& caption, const QString& text, shell::MessageIcon icon,
                                          shell::Buttons buttons, shell::Answer defaultAnswer) {
+    if (shell::termination::requested())
+        return defaultAnswer;
     QMessageBox::StandardButtons set = QMessageBox::Ok;
     switch (buttons) {
     case shell::Buttons::Ok:
@@ -91,6 +97,8 @@ shell::Answer MessageBoxInteraction::ask(const QString& caption, const QString& 
 
 int MessageBoxInteraction::choose(const QString& caption, const QString& text, shell::MessageIcon icon,
                                   const QStringList& buttons, int defaultButton) {
+    if (shell::termination::requested())
+        return -1; // closed without a choice
     QMessageBox box(boxIcon(icon), caption, displayText(text), QMessageBox::NoButton, m_parent);
     QList<QAbstractButton*> created;
     for (int i = 0; i < buttons.size(); ++i) {
@@ -113,6 +121,8 @@ void MessageBoxInteraction::processPendingInput() {
 }
 
 void MessageBoxInteraction::showReport(reports::Report& report) {
+    if (shell::termination::requested())
+        return;
     ReportPreviewDialog preview(reports::ReportDocument(report), m_parent);
     preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
     preview.exec();

@@ -577,6 +577,7 @@ void TestCadastrosAuxiliares::reconciliationOfAnotherEntityReplacesTheMonth() {
                                             QStringLiteral("P"),
                                             QString(),
                                             QString(),
+                                            QString(),
                                             QString()});
     exportrun::ExportJournal journal(ui, m.output.filePath(QStringLiteral("LOG_ERROS.XML")), false);
     exportrun::storeReconciliationLines(chamber, journal, session.yearDatabase(), QStringLiteral("02.2019"),

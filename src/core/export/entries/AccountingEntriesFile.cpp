@@ -132,7 +132,7 @@ bool AccountingEntriesFile::write() {
                                                           m_context, histories.entryNumbers());
     EntryLookups lookups(database, m_session.config().suiteFolder(QStringLiteral("TD")));
 
-    StreamingXmlWriter writer(m_context.monthFolder() + BaseName + QStringLiteral(".xml"));
+    StreamingXmlWriter writer(m_context.filesFolder() + BaseName + QStringLiteral(".xml"));
     writeOpening(writer, m_context);
     CurrentAccountSections sections(m_context, m_journal, items, writer, lookups);
     int captionKind = 0;

@@ -72,7 +72,7 @@ void CommitmentsFile::write() {
     XmlTree opening;
     writeEnvelope(opening, m_context, QStringLiteral("emp:EmpenhoseRP"), QStringLiteral("empenhoseRP"),
                   QStringLiteral("aux:"));
-    m_stream = std::make_unique<XmlRecordStream>(m_context.monthFolder() + BaseName + QStringLiteral(".xml"),
+    m_stream = std::make_unique<XmlRecordStream>(m_context.filesFolder() + BaseName + QStringLiteral(".xml"),
                                                  opening);
     try {
         const int month = m_context.period().month();

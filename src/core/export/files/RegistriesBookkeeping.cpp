@@ -49,18 +49,18 @@ QString cut(const QString& value, int width) {
 void storeReconciliationLines(const ExportContext& context, ExportJournal& journal,
                               db::Connection& connection, const QString& reference, qint64 entity) {
     // The sequence must stay ahead of the numbers already used (rows copied from another
-    // database keep theirs).
-    const qint64 current =
-        connection
-            .scalar(QStringLiteral(
-                "SELECT CAST(GEN_ID(GEN_SAGRES_CONCILIA_ID, 0)AS INTEGER) AS COD FROM RDB$DATABASE"))
-            .toLongLong();
+    // database keep theirs). It is stepped forward by the difference, which needs only the right
+    // to use it, not to alter it; the run's turn on the database keeps another run from taking
+    // numbers between the two reads.
     const qint64 highest =
         connection.scalar(QStringLiteral("SELECT COALESCE(MAX(ID),0) AS COD FROM SAGRES_CONCILIA"))
             .toLongLong();
+    const qint64 current =
+        connection.scalar(QStringLiteral("SELECT GEN_ID(GEN_SAGRES_CONCILIA_ID, 0) FROM RDB$DATABASE"))
+            .toLongLong();
     if (current < highest)
-        connection.execute(QStringLiteral("ALTER SEQUENCE GEN_SAGRES_CONCILIA_ID RESTART WITH ") +
-                           QString::number(highest));
+        connection.scalar(QStringLiteral("SELECT GEN_ID(GEN_SAGRES_CONCILIA_ID, %1) FROM RDB$DATABASE")
+                              .arg(highest - current));
 
     const QString groupFilter =
         context.period().isClosingOrConsolidation() ? QStringLiteral(" AND (A.GRUPO = 0) ") : QString();

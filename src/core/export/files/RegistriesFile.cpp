@@ -79,7 +79,7 @@ void RegistriesFile::write() {
         } else {
             writeBankReconciliation();
         }
-        tree.save(m_context.monthFolder() + BaseName + QStringLiteral(".xml"));
+        tree.save(m_context.filesFolder() + BaseName + QStringLiteral(".xml"));
     } catch (...) {
         m_root.reset();
         throw;
