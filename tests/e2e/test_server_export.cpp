@@ -2,8 +2,10 @@
 #include "SagresCommand.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/Transaction.h"
 #include "shell/IniFile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -16,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <algorithm>
+#include <memory>
 
 using namespace tcepi;
 
@@ -63,12 +67,6 @@ bool copyFiles(const QString& from, const QString& to) {
 bool writeFile(const QString& path, const QByteArray& contents) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(contents) == contents.size();
-}
-
-QByteArray withoutSequenceNumbers(QByteArray xml) {
-    static const QRegularExpression sequence(
-        QStringLiteral("<aux:numeroSequencial>[0-9]*</aux:numeroSequencial>"));
-    return QString::fromUtf8(xml).replace(sequence, QStringLiteral("<aux:numeroSequencial/>")).toUtf8();
 }
 
 QString sqlText(QString text) {
@@ -278,15 +276,69 @@ class TestServerExport : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void januaryThroughTheServerAsInProcess();
+    void runsAtOnceTakeTurns();
+    void takenTurnStopsTheRunAndSaysWho();
+    void copiedReconciliationLinesAboveTheSequence();
 
 private:
     CommandResult sagres(const QStringList& arguments, const QString& logFolder);
     CommandResult exportJanuary(const QString& installation, const QString& out);
+    QStringList exportArguments(const QString& installation, int month, const QString& out) const;
+    // Points the installation's VORN.INI at the server, as an administrator writes it.
+    void serve(const QString& installation, const PrivateServer& server);
+    // A connection of the test's user to the installation's year database through the server.
+    db::ConnectionParams servedYear(const QString& installation, const PrivateServer& server) const;
 
     QTemporaryDir m_dir;
     QString m_local;
     QString m_served;
+    QString m_concurrent; // served: four runs at once
+    QString m_serial;     // in-process: the same runs one after the other
 };
+
+QStringList TestServerExport::exportArguments(const QString& installation, int month,
+                                              const QString& out) const {
+    QDir().mkpath(out + QStringLiteral("/reports"));
+    return {QStringLiteral("export"),
+            QStringLiteral("--ini"),
+            installation + QStringLiteral("/VORN.INI"),
+            QStringLiteral("--month"),
+            QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0')),
+            QStringLiteral("--entity"),
+            QStringLiteral("1"),
+            QStringLiteral("--accountant"),
+            QStringLiteral("529.982.247-25"),
+            QStringLiteral("--manager"),
+            QStringLiteral("111.444.777-35"),
+            QStringLiteral("--out"),
+            out,
+            QStringLiteral("--user"),
+            QStringLiteral("MARIA DO SOCORRO"),
+            QStringLiteral("--reports"),
+            out + QStringLiteral("/reports")};
+}
+
+void TestServerExport::serve(const QString& installation, const PrivateServer& server) {
+    const QString folder = QDir(installation).absolutePath() + QLatin1Char('/');
+    shell::IniFile ini = shell::IniFile::load(installation + QStringLiteral("/VORN.INI"));
+    ini.setValue(QStringLiteral("VORN"), QStringLiteral("Servidor"),
+                 QStringLiteral("localhost/%1").arg(server.port()));
+    ini.setValue(QStringLiteral("VORN"), QStringLiteral("SO_Servidor"), QStringLiteral("LINUX"));
+    ini.setValue(QStringLiteral("VORN"), QStringLiteral("Caminho_Base_Dados"), folder);
+    ini.setValue(QStringLiteral("VORN"), QStringLiteral("Diretorio_Servidor"), folder);
+    ini.save();
+}
+
+db::ConnectionParams TestServerExport::servedYear(const QString& installation,
+                                                  const PrivateServer& server) const {
+    db::ConnectionParams params;
+    params.database = QStringLiteral("localhost/%1:%2/ARQ2019/VORN2019.FDB")
+                          .arg(server.port())
+                          .arg(QDir(installation).absolutePath());
+    params.user = DatabaseUser;
+    params.password = DatabasePassword;
+    return params;
+}
 
 CommandResult TestServerExport::sagres(const QStringList& arguments, const QString& logFolder) {
     QDir().mkpath(logFolder);
@@ -315,16 +367,21 @@ void TestServerExport::initTestCase() {
     m_served = m_dir.filePath(QStringLiteral("served"));
     // Both copies are made by the program itself, side by side: this process never opens their
     // databases in-process, so nothing here holds a file that the server is about to open.
-    QProcess local;
-    QProcess served;
-    local.start(QStringLiteral(TCEPI_SAGRES_PATH),
-                {QStringLiteral("demo"), QStringLiteral("--dir"), m_local});
-    served.start(QStringLiteral(TCEPI_SAGRES_PATH),
-                 {QStringLiteral("demo"), QStringLiteral("--dir"), m_served});
-    QVERIFY(local.waitForFinished(120000));
-    QVERIFY(served.waitForFinished(120000));
-    QVERIFY2(local.exitCode() == 0, local.readAllStandardError().constData());
-    QVERIFY2(served.exitCode() == 0, served.readAllStandardError().constData());
+    m_concurrent = m_dir.filePath(QStringLiteral("served/concurrent"));
+    m_serial = m_dir.filePath(QStringLiteral("serial"));
+    QDir().mkpath(m_dir.filePath(QStringLiteral("served")));
+    QList<std::shared_ptr<QProcess>> demos;
+    for (const QString& folder : {m_local, m_served + QStringLiteral("/demo"), m_concurrent, m_serial}) {
+        auto demo = std::make_shared<QProcess>();
+        demo->start(QStringLiteral(TCEPI_SAGRES_PATH),
+                    {QStringLiteral("demo"), QStringLiteral("--dir"), folder});
+        demos.append(demo);
+    }
+    for (const auto& demo : std::as_const(demos)) {
+        QVERIFY(demo->waitForFinished(120000));
+        QVERIFY2(demo->exitCode() == 0, demo->readAllStandardError().constData());
+    }
+    m_served += QStringLiteral("/demo");
 }
 
 void TestServerExport::januaryThroughTheServerAsInProcess() {
@@ -363,13 +420,176 @@ void TestServerExport::januaryThroughTheServerAsInProcess() {
         test::fileContents(servedOut + QStringLiteral("/1/contabil/CadastrosAuxiliares.xml"));
     QVERIFY(!localFile.isEmpty());
     QVERIFY(!servedFile.isEmpty());
-    QCOMPARE(withoutSequenceNumbers(servedFile), withoutSequenceNumbers(localFile));
+    QCOMPARE(test::withoutSequenceNumbers(servedFile), test::withoutSequenceNumbers(localFile));
 
     // Without the server the same configuration reaches nothing: the files above came through it,
     // never from the folder in-process.
     server.stop();
     const CommandResult stopped = exportJanuary(m_served, m_dir.filePath(QStringLiteral("sagres-stopped")));
     QVERIFY2(stopped.exitCode == 2, qPrintable(stopped.err));
+}
+
+// Months 01 to 04 of the city hall exported at the same moment through the server: the runs take
+// turns. Each either waited for its turn and wrote its month as a run made alone after the runs
+// that had their turn before it, or stopped saying who works and wrote nothing.
+void TestServerExport::runsAtOnceTakeTurns() {
+    PrivateServer server(m_dir.filePath(QStringLiteral("server-concurrent")));
+    if (const QString problem = server.start(QDir(m_concurrent).absolutePath() + QLatin1Char('/'));
+        !problem.isEmpty())
+        QSKIP(qPrintable(QStringLiteral("no Firebird server of the test's own: ") + problem));
+    serve(m_concurrent, server);
+
+    struct Run {
+        int month;
+        std::shared_ptr<QProcess> process;
+        QString err;
+        QDateTime turn;
+    };
+    QList<Run> runs;
+    for (int month = 1; month <= 4; ++month) {
+        const QString logs = m_dir.filePath(QStringLiteral("logs-concurrent-%1").arg(month));
+        QDir().mkpath(logs);
+        QProcessEnvironment environment =
+            test::sagresEnvironment(logs, m_dir.filePath(QStringLiteral("TCEPI.INI")));
+        environment.insert(QStringLiteral("TCEPI_DB_USER"), DatabaseUser);
+        environment.insert(QStringLiteral("TCEPI_DB_PASSWORD"), DatabasePassword);
+        auto process = std::make_shared<QProcess>();
+        process->setProcessEnvironment(environment);
+        process->setWorkingDirectory(logs);
+        process->start(
+            QStringLiteral(TCEPI_SAGRES_PATH),
+            exportArguments(m_concurrent, month, m_dir.filePath(QStringLiteral("sagres-concurrent"))));
+        runs.append({month, process, {}, {}});
+    }
+    static const QRegularExpression turn(
+        QStringLiteral("Vez de gerar nesta base de dados obtida em ([0-9/: .]+)"));
+    for (Run& run : runs) {
+        QVERIFY(run.process->waitForFinished(240000));
+        run.err = QString::fromUtf8(run.process->readAllStandardError());
+        const int code = run.process->exitCode();
+        const QString folder =
+            m_dir.filePath(QStringLiteral("sagres-concurrent/%1/contabil/")).arg(run.month);
+        if (code == 3) {
+            QVERIFY2(
+                run.err.contains(QStringLiteral("Os arquivos do SAGRES já estão sendo gerados nesta base de "
+                                                "dados por MARIA DO SOCORRO")),
+                qPrintable(run.err));
+            QVERIFY2(!QFileInfo::exists(folder + QStringLiteral("CadastrosAuxiliares.xml")),
+                     qPrintable(folder));
+            continue;
+        }
+        QVERIFY2(code == 0 || code == 1, qPrintable(run.err + server.output()));
+        const QRegularExpressionMatch match = turn.match(run.err);
+        QVERIFY2(match.hasMatch(), qPrintable(run.err));
+        run.turn =
+            QDateTime::fromString(match.captured(1).trimmed(), QStringLiteral("dd/MM/yyyy HH:mm:ss.zzz"));
+        QVERIFY(run.turn.isValid());
+    }
+    QStringList endings;
+    for (const Run& run : std::as_const(runs))
+        endings.append(QStringLiteral("%1: exit %2").arg(run.month).arg(run.process->exitCode()));
+    qInfo("%s", qPrintable(endings.join(QStringLiteral(", "))));
+    // The same months, one after the other in the order the runs had their turn, in-process.
+    QList<Run> written;
+    for (const Run& run : std::as_const(runs)) {
+        if (run.turn.isValid())
+            written.append(run);
+    }
+    QVERIFY(!written.isEmpty());
+    std::sort(written.begin(), written.end(), [](const Run& a, const Run& b) { return a.turn < b.turn; });
+    for (const Run& run : std::as_const(written)) {
+        const CommandResult serial =
+            sagres(exportArguments(m_serial, run.month, m_dir.filePath(QStringLiteral("sagres-serial"))),
+                   m_dir.filePath(QStringLiteral("logs-serial")));
+        QVERIFY2(serial.exitCode == run.process->exitCode(), qPrintable(serial.err));
+        for (const char* name : {"CadastrosAuxiliares.xml", "LancamentosContabeis.xml", "EmpenhoseRP.xml"}) {
+            const QString file =
+                QStringLiteral("/%1/contabil/%2").arg(run.month).arg(QString::fromLatin1(name));
+            const QByteArray alone =
+                test::fileContents(m_dir.filePath(QStringLiteral("sagres-serial")) + file);
+            const QByteArray atOnce =
+                test::fileContents(m_dir.filePath(QStringLiteral("sagres-concurrent")) + file);
+            QVERIFY(!alone.isEmpty());
+            QVERIFY2(test::withoutSequenceNumbers(atOnce) == test::withoutSequenceNumbers(alone),
+                     qPrintable(file));
+        }
+    }
+    // Each creditor once in the unit's list, in the month it was first sent.
+    db::Connection year(servedYear(m_concurrent, server));
+    QCOMPARE(year.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT UNIDADE_GESTORA, EMPRESA, CPFCNPJ FROM "
+                                        "SAGRES_FORNECEDOR GROUP BY 1, 2, 3 HAVING COUNT(*) > 1)"))
+                 .toInt(),
+             0);
+    year.close();
+}
+
+// A run of another workstation holds the turn: the export waits the time TCEPI.INI gives, then
+// stops with exit code 3, names who works, and writes nothing.
+void TestServerExport::takenTurnStopsTheRunAndSaysWho() {
+    PrivateServer server(m_dir.filePath(QStringLiteral("server-turn")));
+    if (const QString problem = server.start(QDir(m_concurrent).absolutePath() + QLatin1Char('/'));
+        !problem.isEmpty())
+        QSKIP(qPrintable(QStringLiteral("no Firebird server of the test's own: ") + problem));
+    serve(m_concurrent, server);
+    const QString settings = m_dir.filePath(QStringLiteral("TCEPI-espera.INI"));
+    {
+        QFile file(settings);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[SAGRES]\nLockWaitSeconds=1\n");
+    }
+    db::Connection other(servedYear(m_concurrent, server));
+    other.execute(
+        QStringLiteral("UPDATE SAGRES_GERACAO SET USUARIO = 'JOAO DA CAMARA', MAQUINA = 'ESTACAO-2', "
+                       "EMPRESA = 2, MES = '05', INICIO = '2019-06-03 08:15:00' WHERE ID = 2"));
+    db::Transaction held(other);
+    other.scalar(QStringLiteral("SELECT ID FROM SAGRES_GERACAO WHERE ID = 1 WITH LOCK"));
+
+    const QString out = m_dir.filePath(QStringLiteral("sagres-turn"));
+    const QString logs = m_dir.filePath(QStringLiteral("logs-turn"));
+    QDir().mkpath(logs);
+    QProcessEnvironment environment = test::sagresEnvironment(logs, settings);
+    environment.insert(QStringLiteral("TCEPI_DB_USER"), DatabaseUser);
+    environment.insert(QStringLiteral("TCEPI_DB_PASSWORD"), DatabasePassword);
+    QElapsedTimer waited;
+    waited.start();
+    const CommandResult stopped = test::runSagres(exportArguments(m_concurrent, 5, out), environment);
+    QCOMPARE(stopped.exitCode, 3);
+    QVERIFY2(stopped.err.contains(QStringLiteral(
+                 "Os arquivos do SAGRES já estão sendo gerados nesta base de dados por JOAO DA CAMARA, na "
+                 "máquina ESTACAO-2 (entidade 2, mês 05), desde 03/06/2019 08:15:00.")),
+             qPrintable(stopped.err));
+    QVERIFY(waited.elapsed() >= 1000);
+    QVERIFY(!QFileInfo::exists(out + QStringLiteral("/5/contabil/CadastrosAuxiliares.xml")));
+    // Once the other run ends, the turn is free.
+    held.rollback();
+    other.close();
+    const CommandResult after = test::runSagres(exportArguments(m_concurrent, 5, out), environment);
+    QVERIFY2(after.exitCode == 0 || after.exitCode == 1, qPrintable(after.err));
+}
+
+// Reconciliation lines copied from another database keep their numbers, above the sequence: the
+// export steps the sequence past them as the documented user, who may not alter it.
+void TestServerExport::copiedReconciliationLinesAboveTheSequence() {
+    PrivateServer server(m_dir.filePath(QStringLiteral("server-sequence")));
+    if (const QString problem = server.start(QDir(m_concurrent).absolutePath() + QLatin1Char('/'));
+        !problem.isEmpty())
+        QSKIP(qPrintable(QStringLiteral("no Firebird server of the test's own: ") + problem));
+    serve(m_concurrent, server);
+    db::Connection year(servedYear(m_concurrent, server));
+    year.execute(QStringLiteral("INSERT INTO SAGRES_CONCILIA (ID, EMPRESA, REF, BANCO, CONTA, VALOR) VALUES "
+                                "(900000, 9, '06.2019', '001', '99999', 1)"));
+    year.close();
+    const QString out = m_dir.filePath(QStringLiteral("sagres-sequence"));
+    const CommandResult result =
+        sagres(exportArguments(m_concurrent, 6, out), m_dir.filePath(QStringLiteral("logs-sequence")));
+    QVERIFY2(result.exitCode == 0 || result.exitCode == 1, qPrintable(result.err));
+    const QByteArray file = test::fileContents(out + QStringLiteral("/6/contabil/CadastrosAuxiliares.xml"));
+    static const QRegularExpression number(
+        QStringLiteral("<aux:numeroSequencial>([0-9]+)</aux:numeroSequencial>"));
+    QRegularExpressionMatchIterator numbers = number.globalMatch(QString::fromUtf8(file));
+    QVERIFY(numbers.hasNext());
+    while (numbers.hasNext())
+        QVERIFY(numbers.next().captured(1).toLongLong() > 900000);
 }
 
 QTEST_GUILESS_MAIN(TestServerExport)
