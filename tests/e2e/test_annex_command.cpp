@@ -2,11 +2,14 @@
 #include "PdfText.h"
 #include "SagresCommand.h"
 #include "ScriptedInteraction.h"
+#include "SmallDisk.h"
 #include "annexes/ReportSignatures.h"
 #include "db/Connection.h"
 #include "db/Transaction.h"
 #include "demo/DemoInstallation.h"
 #include "reports/Masks.h"
+#include "shell/LaunchArguments.h"
+#include "shell/ModuleSettings.h"
 #include "shell/SuiteSession.h"
 
 #include <QDir>
@@ -29,6 +32,7 @@ private Q_SLOTS:
     void publishesOnlyWhenAskedAndAllowed_data();
     void publishesOnlyWhenAskedAndAllowed();
     void rowsOfOtherModulesSaySo();
+    void fullDiskSaysSo();
     void bankReconciliationOfMarch();
     void cashAccountOfMarch_data();
     void cashAccountOfMarch();
@@ -185,31 +189,63 @@ void TestAnnexCommand::printsTheAnnexAndItsPortalCopy() {
 
 void TestAnnexCommand::publishesOnlyWhenAskedAndAllowed_data() {
     QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("exitCode");
     QTest::addColumn<int>("published");
     QTest::addColumn<QString>("message");
-    QTest::newRow("not asked") << QStringList{} << 0 << QString();
-    // The demo's client does not publish: a user's right is never read then.
+    QTest::newRow("not asked") << QStringList{} << 0 << 0 << QString();
+    // The demo's client does not publish: a user's right is never read then, and asked to
+    // publish, the command says it did not.
     QTest::newRow("a user, client not publishing")
-        << QStringList{QStringLiteral("--publish"), QStringLiteral("--login"), QStringLiteral("ADMIN")} << 0
-        << QString();
-    QTest::newRow("developer") << QStringList{QStringLiteral("--publish"), QStringLiteral("--login"),
-                                              QStringLiteral("qvplmz")}
-                               << 1
-                               << QStringLiteral("Deseja publicar ou republicar esse relatório no Portal da "
-                                                 "Transparência?\n  -> sim");
+        << QStringList{QStringLiteral("--publish"), QStringLiteral("--login"), QStringLiteral("ADMIN")} << 7
+        << 0
+        << QStringLiteral(
+               "O cliente não publica relatórios no Portal da Transparência (CADCLI.TRANSP_WEB não é S): "
+               "nada foi publicado.");
+    QTest::newRow("developer")
+        << QStringList{QStringLiteral("--publish"), QStringLiteral("--login"),
+                       shell::developerWord(shell::ModuleSettings(
+                           QFileInfo(QStringLiteral(TCEPI_SAGRES_PATH)).absolutePath()))}
+        << 0 << 1
+        << QStringLiteral("Deseja publicar ou republicar esse relatório no Portal da "
+                          "Transparência?\n  -> sim");
 }
 
 void TestAnnexCommand::publishesOnlyWhenAskedAndAllowed() {
     QFETCH(QStringList, options);
+    QFETCH(int, exitCode);
     QFETCH(int, published);
     QFETCH(QString, message);
     const test::CommandResult result = annex(QStringList{QStringLiteral("--annex"), QStringLiteral("VII"),
                                                          QStringLiteral("--month"), QStringLiteral("03")} +
                                              options);
-    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QVERIFY2(result.exitCode == exitCode, qPrintable(result.err));
     QCOMPARE(publishedRows(), published);
     if (!message.isEmpty())
         QVERIFY2(result.err.contains(message), qPrintable(result.err));
+}
+
+// The annex's PDF does not fit on the disk: the command says the disk is full, in Portuguese,
+// and keeps the older PDF.
+void TestAnnexCommand::fullDiskSaysSo() {
+    test::SmallDisk disk(64);
+    if (!disk.isMounted())
+        QSKIP(qPrintable(disk.reason()));
+    disk.fill(QStringLiteral("enchimento"));
+    const QStringList arguments = {QStringLiteral("annex"),
+                                   QStringLiteral("--ini"),
+                                   m_folder + QStringLiteral("/VORN.INI"),
+                                   QStringLiteral("--out"),
+                                   disk.path(),
+                                   QStringLiteral("--annex"),
+                                   QStringLiteral("VII"),
+                                   QStringLiteral("--month"),
+                                   QStringLiteral("03")};
+    const test::CommandResult result =
+        test::runSagres(arguments, test::sagresEnvironment(m_dir.filePath(QStringLiteral("logs")),
+                                                           m_dir.filePath(QStringLiteral("TCEPI.INI"))));
+    QCOMPARE(result.exitCode, 4);
+    QVERIFY2(result.err.contains(QStringLiteral("o disco está cheio")), qPrintable(result.err));
+    QVERIFY2(!result.err.contains(QStringLiteral("Unknown error")), qPrintable(result.err));
 }
 
 void TestAnnexCommand::rowsOfOtherModulesSaySo() {

@@ -91,6 +91,8 @@ private Q_SLOTS:
     void cancelledRunGoesThroughTheClosingStep();
     void nothingToExportAndYearNotAvailableHaveTheirCodes();
     void fullDiskKeepsTheOlderFiles();
+    void databaseInUseSaysSo();
+    void tooLongATextNamesItsRecord();
 
 private:
     CommandResult sagres(const QStringList& arguments, const QString& logFolder,
@@ -530,6 +532,7 @@ void TestExportCommand::fullDiskKeepsTheOlderFiles() {
     QVERIFY2(result.err.contains(QStringLiteral("Não foi possível gravar o arquivo")),
              qPrintable(result.err));
     QVERIFY2(result.err.contains(QStringLiteral("CadastrosAuxiliares.xml")), qPrintable(result.err));
+    QVERIFY2(result.err.contains(QStringLiteral("o disco está cheio")), qPrintable(result.err));
     QFile kept(folder + QStringLiteral("/CadastrosAuxiliares.xml"));
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), older);
@@ -549,6 +552,40 @@ void TestExportCommand::fullDiskKeepsTheOlderFiles() {
     QCOMPARE(noLog.exitCode, 4);
     QVERIFY2(noLog.err.contains(QStringLiteral("LOG_ERROS.XML")), qPrintable(noLog.err));
     QVERIFY(!QFile::exists(logs.filePath(QStringLiteral("LOG_ERROS.XML"))));
+}
+
+// The demo's database held open by another program (this test, in-process): the command says the
+// database is in use, not that it is missing.
+void TestExportCommand::databaseInUseSaysSo() {
+    db::ConnectionParams params;
+    params.database = m_database;
+    db::Connection holder(params);
+    holder.open();
+    const CommandResult result = sagres({QStringLiteral("client"), QStringLiteral("--ini"), m_ini}, m_logs);
+    holder.close();
+    QCOMPARE(result.exitCode, 2);
+    QVERIFY2(
+        result.err.contains(QStringLiteral("A Base de Dados do sistema está aberta por outro programa nesta "
+                                           "máquina !!!")),
+        qPrintable(result.err));
+    QVERIFY2(!result.err.contains(QStringLiteral("não encontrada")), qPrintable(result.err));
+}
+
+// A supplier's name of ten thousand characters (a column the client widened) is more than a
+// connection reads: the export names the table, the column and the record, not the engine's
+// bare "expected length".
+void TestExportCommand::tooLongATextNamesItsRecord() {
+    execute(QStringLiteral("ALTER TABLE DESFOR ALTER NOME TYPE VARCHAR(10000)"));
+    execute(QStringLiteral("UPDATE DESFOR SET NOME = LPAD('FIM', 10000, 'NOME LONGO ') WHERE CODIF = 58"));
+    const CommandResult result =
+        exportWith(QStringLiteral("03"), {}, m_dir.filePath(QStringLiteral("long-text")));
+    QCOMPARE(result.exitCode, 4);
+    QVERIFY2(result.err.contains(
+                 QStringLiteral("A coluna NOME da tabela DESFOR tem um texto de mais de 8191 "
+                                "caracteres, mais do que o programa consegue ler, no(s) registro(s) "
+                                "CODIF = 58 (1 registro(s) ao todo).")),
+             qPrintable(result.err));
+    execute(QStringLiteral("UPDATE DESFOR SET NOME = 'BAR DO ZE' WHERE CODIF = 58"));
 }
 
 QTEST_GUILESS_MAIN(TestExportCommand)

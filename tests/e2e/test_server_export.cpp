@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
+#include "shell/BookkeepingTables.h"
 #include "shell/IniFile.h"
 
 #include <QDateTime>
@@ -422,6 +423,22 @@ void TestServerExport::januaryThroughTheServerAsInProcess() {
     QVERIFY(!servedFile.isEmpty());
     QCOMPARE(test::withoutSequenceNumbers(servedFile), test::withoutSequenceNumbers(localFile));
 
+    // A password the server does not take is told as such, not as a missing database.
+    {
+        QDir().mkpath(m_dir.filePath(QStringLiteral("logs-password")));
+        QProcessEnvironment environment = test::sagresEnvironment(
+            m_dir.filePath(QStringLiteral("logs-password")), m_dir.filePath(QStringLiteral("TCEPI.INI")));
+        environment.insert(QStringLiteral("TCEPI_DB_USER"), DatabaseUser);
+        environment.insert(QStringLiteral("TCEPI_DB_PASSWORD"), QStringLiteral("senha errada"));
+        const CommandResult refused = test::runSagres(
+            {QStringLiteral("client"), QStringLiteral("--ini"), m_served + QStringLiteral("/VORN.INI")},
+            environment);
+        QCOMPARE(refused.exitCode, 2);
+        QVERIFY2(
+            refused.err.contains(QStringLiteral("O servidor da Base de Dados recusou o usuário ou a senha do "
+                                                "módulo !!!")),
+            qPrintable(refused.err));
+    }
     // Without the server the same configuration reaches nothing: the files above came through it,
     // never from the folder in-process.
     server.stop();
@@ -535,9 +552,10 @@ void TestServerExport::takenTurnStopsTheRunAndSaysWho() {
     {
         QFile file(settings);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("[SAGRES]\nLockWaitSeconds=1\n");
+        file.write("[SAGRES]\nLockWaitSeconds=2\n");
     }
     db::Connection other(servedYear(m_concurrent, server));
+    shell::ensureExportTurnTable(other);
     other.execute(
         QStringLiteral("UPDATE SAGRES_GERACAO SET USUARIO = 'JOAO DA CAMARA', MAQUINA = 'ESTACAO-2', "
                        "EMPRESA = 2, MES = '05', INICIO = '2019-06-03 08:15:00' WHERE ID = 2"));
@@ -558,7 +576,8 @@ void TestServerExport::takenTurnStopsTheRunAndSaysWho() {
                  "Os arquivos do SAGRES já estão sendo gerados nesta base de dados por JOAO DA CAMARA, na "
                  "máquina ESTACAO-2 (entidade 2, mês 05), desde 03/06/2019 08:15:00.")),
              qPrintable(stopped.err));
-    QVERIFY(waited.elapsed() >= 1000);
+    // The engine counts the wait by the clock's whole seconds: two seconds wait more than one.
+    QVERIFY2(waited.elapsed() >= 1000, qPrintable(QString::number(waited.elapsed()) + stopped.err));
     QVERIFY(!QFileInfo::exists(out + QStringLiteral("/5/contabil/CadastrosAuxiliares.xml")));
     // Once the other run ends, the turn is free.
     held.rollback();

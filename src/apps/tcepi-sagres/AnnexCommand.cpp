@@ -61,7 +61,8 @@ int runAnnexCommand(const QStringList& arguments) {
                        "  2  uso incorreto ou configuração inválida\n"
                        "  3  interrompido: as assinaturas do anexo devem ser definidas primeiro\n"
                        "  4  falha da base de dados ou de gravação de arquivo\n"
-                       "  6  anexo não impresso por esta versão do módulo (ou por este módulo)"));
+                       "  6  anexo não impresso por esta versão do módulo (ou por este módulo)\n"
+                       "  7  --publish: anexo impresso, mas não publicado (o motivo na saída de erros)"));
     parser.addHelpOption();
     const QCommandLineOption ini(QStringLiteral("ini"), QStringLiteral("Arquivo VORN.INI a usar."),
                                  QStringLiteral("FILE"));
@@ -257,6 +258,27 @@ int runAnnexCommand(const QStringList& arguments) {
         case annexes::AnnexOutcome::Printed:
             if (!result.portalPdfPath.isEmpty())
                 QTextStream(stdout) << QDir::toNativeSeparators(result.portalPdfPath) << Qt::endl;
+            // Asked to publish, the command says whether it did: a refusal (the message says why)
+            // and a failure of the portal's table are no success.
+            if (parser.isSet(publish)) {
+                switch (result.published) {
+                case shell::PublishOutcome::Published:
+                    break;
+                case shell::PublishOutcome::NotAllowed:
+                    if (right.refusal.isEmpty())
+                        err() << "O cliente não publica relatórios no Portal da Transparência "
+                                 "(CADCLI.TRANSP_WEB "
+                                 "não é S): nada foi publicado."
+                              << Qt::endl;
+                    return exitcode::NotPublished;
+                case shell::PublishOutcome::Failed:
+                    return exitcode::Failure;
+                case shell::PublishOutcome::Declined:
+                    err() << "O " << row->number
+                          << " não tem cópia para o Portal da Transparência: nada foi publicado." << Qt::endl;
+                    return exitcode::NotPublished;
+                }
+            }
             return exitcode::Ok;
         case annexes::AnnexOutcome::DefineSignatures:
             err() << "As assinaturas do " << row->number

@@ -9,4 +9,5 @@ constexpr int Stopped = 3;         // stopped by a check, a validation or the us
 constexpr int Failure = 4;         // database or file failure
 constexpr int NothingToExport = 5; // export: the run found nothing to write for the month
 constexpr int NotAvailable = 6;    // export: the year is beyond what this version exports
+constexpr int NotPublished = 7;    // annex --publish: printed, but the user may not publish it
 } // namespace exitcode

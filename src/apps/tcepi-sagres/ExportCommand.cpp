@@ -108,7 +108,7 @@ int runExportCommand(const QStringList& arguments) {
                        "  1  arquivos gerados, com erros nos dados (lista de erros)\n"
                        "  2  uso incorreto ou configuração inválida\n"
                        "  3  interrompida por uma validação, uma verificação, dados que os arquivos não "
-                       "aceitam ou pelo usuário\n"
+                       "aceitam, pelo usuário (SIGTERM, Ctrl+C) ou por outra geração em andamento na mesma base\n"
                        "  4  falha da base de dados ou de gravação de arquivo\n"
                        "  5  nenhum arquivo para ser exportado no mês\n"
                        "  6  exercício não disponível nesta versão do gerador"));

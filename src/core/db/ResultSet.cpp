@@ -334,13 +334,140 @@ ResultSet::~ResultSet() = default;
 ResultSet::ResultSet(ResultSet&&) noexcept = default;
 ResultSet& ResultSet::operator=(ResultSet&&) noexcept = default;
 
+namespace {
+
+// The longest text a connection in UTF-8 reads: 32,764 bytes of up to four bytes a character.
+constexpr int LongestText = 8191;
+
+// The rows of a query of the database's own catalogue or of a key, each column as text (at most
+// `limit` rows), read in the transaction given.
+QList<QStringList> textRows(AttachmentHandle& handle, Firebird::ITransaction* transaction, const QString& sql,
+                            int limit) {
+    FirebirdClient& client = *handle.client;
+    return engineCall(client, [&](Firebird::ThrowStatusWrapper* status) {
+        QList<QStringList> rows;
+        const QByteArray text = sql.toUtf8();
+        Firebird::IStatement* statement =
+            handle.attachment->prepare(status, transaction, static_cast<unsigned>(text.size()),
+                                       text.constData(), 3, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+        Firebird::IMessageMetadata* metadata = statement->getOutputMetadata(status);
+        const QVector<ColumnLayout> layout = describeLayout(client, metadata);
+        QByteArray buffer(static_cast<int>(metadata->getMessageLength(status)), '\0');
+        Firebird::IResultSet* cursor =
+            statement->openCursor(status, transaction, nullptr, nullptr, metadata, 0);
+        while (rows.size() < limit &&
+               cursor->fetchNext(status, buffer.data()) == Firebird::IStatus::RESULT_OK) {
+            QStringList row;
+            for (const ColumnLayout& column : layout)
+                row.append(decodeColumn(client, status, handle.attachment, transaction, column,
+                                        reinterpret_cast<const unsigned char*>(buffer.constData()))
+                               .toString()
+                               .trimmed());
+            rows.append(row);
+        }
+        cursor->close(status);
+        metadata->release();
+        statement->free(status);
+        return rows;
+    });
+}
+
+QString quoted(const QString& identifier) {
+    return QLatin1Char('"') + QString(identifier).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+           QLatin1Char('"');
+}
+
+QString literal(const QString& text) {
+    return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) +
+           QLatin1Char('\'');
+}
+
+// A text longer than a UTF-8 connection reads (a column the suite's client widened) fails the
+// fetch with the engine's "string right truncation": the user must learn which table, column
+// and record hold it, to shorten it.
+DbError tooLongText(CursorState& state, const DbError& error) {
+    if (!error.message().contains(QLatin1String("string right truncation")) || !state.output)
+        return error;
+    for (const ColumnInfo& column : state.output->columns) {
+        if (column.kind != ColumnKind::Text || column.length != LongestText || column.relation.isEmpty() ||
+            column.field.isEmpty())
+            continue;
+        try {
+            const QString tooLong = QStringLiteral(" FROM %1 WHERE CHAR_LENGTH(%2) > %3")
+                                        .arg(quoted(column.relation), quoted(column.field))
+                                        .arg(LongestText);
+            const int count =
+                textRows(*state.handle, state.transaction, QStringLiteral("SELECT COUNT(*)") + tooLong, 1)
+                    .value(0)
+                    .value(0)
+                    .toInt();
+            if (count == 0)
+                continue;
+            QStringList keyColumns;
+            for (const QStringList& key :
+                 textRows(*state.handle, state.transaction,
+                          QStringLiteral(
+                              "SELECT TRIM(S.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS C INNER JOIN "
+                              "RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = C.RDB$INDEX_NAME WHERE "
+                              "C.RDB$RELATION_NAME = %1 AND C.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' ORDER BY "
+                              "S.RDB$FIELD_POSITION")
+                              .arg(literal(column.relation)),
+                          16))
+                keyColumns.append(key.value(0));
+            QString where;
+            if (!keyColumns.isEmpty()) {
+                QStringList selected;
+                for (const QString& key : std::as_const(keyColumns))
+                    selected.append(QStringLiteral("CAST(%1 AS VARCHAR(60))").arg(quoted(key)));
+                QStringList records;
+                for (const QStringList& values : textRows(*state.handle, state.transaction,
+                                                          QStringLiteral("SELECT FIRST 5 ") +
+                                                              selected.join(QStringLiteral(", ")) + tooLong,
+                                                          5)) {
+                    QStringList pairs;
+                    for (int i = 0; i < keyColumns.size(); ++i)
+                        pairs.append(keyColumns[i] + QStringLiteral(" = ") + values.value(i));
+                    records.append(pairs.join(QStringLiteral(", ")));
+                }
+                where = QStringLiteral(", no(s) registro(s) ") + records.join(QStringLiteral("; "));
+            }
+            return DbError(
+                QStringLiteral("A coluna %1 da tabela %2 tem um texto de mais de %3 caracteres, mais "
+                               "do que o programa consegue ler%4 (%5 registro(s) ao todo). Encurte "
+                               "esse texto no cadastro do sistema e repita a operação.")
+                    .arg(column.field, column.relation, QString::number(LongestText), where)
+                    .arg(count),
+                error.engineCode());
+        } catch (const DbError&) {
+            // The catalogue could not tell: the engine's own message says what it can.
+        }
+    }
+    return error;
+}
+
+} // namespace
+
 bool ResultSet::next() {
     if (!d || !d->state || !d->state->cursor)
         return false;
     CursorState& state = *d->state;
     state.handle->requireOpen();
+    const auto fetchNext = [&] {
+        try {
+            return fetchRow(state);
+        } catch (const DbError& error) {
+            throw tooLongText(state, error);
+        }
+    };
+    const bool fetched = fetchNext();
+    if (!fetched)
+        close();
+    return fetched;
+}
+
+bool ResultSet::fetchRow(CursorState& state) {
     FirebirdClient& client = *state.handle->client;
-    const bool fetched = engineCall(client, state.status, [&](Firebird::ThrowStatusWrapper* status) {
+    return engineCall(client, state.status, [&](Firebird::ThrowStatusWrapper* status) {
         const int result = state.cursor->fetchNext(status, state.buffer.data());
         if (result != Firebird::IStatus::RESULT_OK)
             return false;
@@ -356,9 +483,6 @@ bool ResultSet::next() {
                 decodeColumn(client, status, state.handle->attachment, state.transaction, layout[i], buffer);
         return true;
     });
-    if (!fetched)
-        close();
-    return fetched;
 }
 
 void ResultSet::close() {

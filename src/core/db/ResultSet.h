@@ -14,6 +14,8 @@
 
 namespace tcepi::db {
 
+struct CursorState;
+
 // What a column holds, as the in-memory tables and the data packets need to know it.
 enum class ColumnKind {
     Text,       // CHAR / VARCHAR
@@ -110,6 +112,8 @@ public:
     explicit ResultSet(std::unique_ptr<Impl> impl);
 
 private:
+    static bool fetchRow(CursorState& state);
+
     std::unique_ptr<Impl> d;
 };
 

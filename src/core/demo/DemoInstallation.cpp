@@ -187,7 +187,27 @@ void DemoInstallation::report(const QString& stage) const {
         m_progress(stage);
 }
 
+namespace {
+
+// What a killed run for the same folder left beside it (its temporary folder, the installation
+// it was replacing, its lock) goes first, whether or not this run goes on: a run that stops on
+// its options tidies as one that works. A run still working keeps its own.
+void tidyAfterKilledRuns(const QString& folder) {
+    const QFileInfo target(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
+    const QString parent = target.absolutePath();
+    if (target.fileName().isEmpty() || !QFileInfo(parent).isDir())
+        return;
+    QLockFile lock(QDir(parent).filePath(target.fileName() + QStringLiteral(".tmp-lock")));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0))
+        return;
+    removeLeftovers(parent, target.fileName());
+}
+
+} // namespace
+
 DemoSummary DemoInstallation::create() {
+    tidyAfterKilledRuns(m_options.folder);
     validate(m_options);
     const int year = parseYear(m_options.year);
     const int scale = m_options.scale;

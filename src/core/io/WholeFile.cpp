@@ -1,7 +1,9 @@
 #include "WholeFile.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QStorageInfo>
 
 namespace tcepi::io {
 
@@ -9,10 +11,24 @@ namespace {
 
 [[noreturn]] void fail(const QString& fileName, const QString& reason) {
     throw FileWriteError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                             .arg(QDir::toNativeSeparators(fileName), reason));
+                             .arg(QDir::toNativeSeparators(fileName), writeFailureReason(fileName, reason)));
 }
 
+// Less than this left on the disk after a failed write: it failed for want of room.
+constexpr qint64 FullDiskMargin = 64 * 1024;
+
 } // namespace
+
+QString writeFailureReason(const QString& path, const QString& systemReason) {
+    const QStorageInfo storage(QFileInfo(path).absolutePath());
+    const bool full = systemReason.contains(QLatin1String("No space left"), Qt::CaseInsensitive) ||
+                      (storage.isValid() && storage.isReady() && storage.bytesAvailable() < FullDiskMargin);
+    if (full)
+        return QStringLiteral("o disco está cheio (%1). O arquivo anterior, se havia, ficou como estava.")
+            .arg(QDir::toNativeSeparators(storage.isValid() ? storage.rootPath()
+                                                            : QFileInfo(path).absolutePath()));
+    return systemReason;
+}
 
 void writeAll(QIODevice& device, const char* data, qint64 size, const QString& fileName) {
     qint64 done = 0;

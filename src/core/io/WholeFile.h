@@ -16,6 +16,10 @@ public:
     using MessageError::MessageError;
 };
 
+// Why a write to `path` failed, for the user: "o disco está cheio" when the disk has no room left
+// (the system's own words otherwise). Asked while the unfinished file is still there.
+QString writeFailureReason(const QString& path, const QString& systemReason);
+
 // Writes every byte to the device, or throws FileWriteError naming `fileName`. A short write
 // counts as a failure: a device that takes part of the bytes has lost the rest.
 void writeAll(QIODevice& device, const char* data, qint64 size, const QString& fileName);

@@ -2,6 +2,7 @@
 
 #include "ReportError.h"
 #include "ReportRenderer.h"
+#include "io/WholeFile.h"
 #include "shell/ModuleSettings.h"
 
 #include <QBuffer>
@@ -121,10 +122,12 @@ void exportReport(const ReportDocument& document, const QString& deviceName, con
     }
     insertAuthor(pdf, options.author);
 
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(pdf) != pdf.size() || !out.commit())
-        throw ReportError(QStringLiteral("O relatório \"%1\" não pôde ser gravado em \"%2\": %3")
-                              .arg(title, QDir::toNativeSeparators(file), out.errorString()));
+    try {
+        io::saveWholeFile(file, pdf);
+    } catch (const io::FileWriteError& error) {
+        throw ReportError(
+            QStringLiteral("O relatório \"%1\" não pôde ser gravado: %2").arg(title, error.message()));
+    }
 }
 
 QString reportFileBaseName(const QString& title) {

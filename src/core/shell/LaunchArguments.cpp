@@ -9,8 +9,7 @@ QString launchToken(const ModuleSettings& settings) {
 }
 
 QString developerWord(const ModuleSettings& settings) {
-    return settings.value(QStringLiteral("LAUNCH"), QStringLiteral("DeveloperWord"),
-                          QStringLiteral("qvplmz"));
+    return settings.value(QStringLiteral("LAUNCH"), QStringLiteral("DeveloperWord"));
 }
 
 Launch checkLaunch(const QStringList& arguments, const ModuleSettings& settings) {

@@ -27,7 +27,8 @@ public:
 
 // The token the suite passes, TCEPI.INI [LAUNCH] Token; "TCEPI" unless set.
 QString launchToken(const ModuleSettings& settings);
-// The developer word, TCEPI.INI [LAUNCH] DeveloperWord; "qvplmz" unless set.
+// The developer word, [LAUNCH] DeveloperWord of the module's settings (its default in
+// module-defaults.ini); empty when neither sets it, and then no login is the developer's.
 QString developerWord(const ModuleSettings& settings);
 
 // The launch the three positional arguments describe; LaunchError when the token is missing or

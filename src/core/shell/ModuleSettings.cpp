@@ -2,13 +2,19 @@
 
 #include "IniFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace tcepi::shell {
 
 namespace {
-const QString DefaultUser = QStringLiteral("KESTREL8");
-const QString DefaultPassword = QStringLiteral("qzvx");
+
+// Shipped beside the programs: the values the installations have always relied on, out of the
+// program's own text.
+QString defaultsPath() {
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("module-defaults.ini"));
+}
+
 } // namespace
 
 ModuleSettings::ModuleSettings(const QString& programFolder) {
@@ -18,7 +24,10 @@ ModuleSettings::ModuleSettings(const QString& programFolder) {
 }
 
 QString ModuleSettings::value(const QString& section, const QString& key, const QString& fallback) const {
-    return IniFile::load(m_path).value(section, key, fallback);
+    const QString own = IniFile::load(m_path).value(section, key, QString());
+    if (!own.isEmpty())
+        return own;
+    return IniFile::load(defaultsPath()).value(section, key, fallback);
 }
 
 void ModuleSettings::setValue(const QString& section, const QString& key, const QString& value) const {
@@ -31,13 +40,13 @@ QString ModuleSettings::databaseUser() const {
     const QString fromEnvironment = qEnvironmentVariable("TCEPI_DB_USER");
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
-    return value(QStringLiteral("DATABASE"), QStringLiteral("User_Name"), DefaultUser);
+    return value(QStringLiteral("DATABASE"), QStringLiteral("User_Name"));
 }
 
 QString ModuleSettings::databasePassword() const {
     if (qEnvironmentVariableIsSet("TCEPI_DB_PASSWORD"))
         return qEnvironmentVariable("TCEPI_DB_PASSWORD");
-    return value(QStringLiteral("DATABASE"), QStringLiteral("Password"), DefaultPassword);
+    return value(QStringLiteral("DATABASE"), QStringLiteral("Password"));
 }
 
 QString ModuleSettings::makerDomain() const {

@@ -20,6 +20,9 @@ constexpr qsizetype PublishPermissionPosition = 19;
 
 const QString NotPublished = QStringLiteral("O relatório não foi publicado no Portal da Transparência: ");
 
+// SENHA.CODIGO, the users' codes as the suite keeps them.
+constexpr int UserCodeWidth = 60;
+
 PublishingRight refused(const QString& reason) {
     return {false, NotPublished + reason};
 }
@@ -110,8 +113,16 @@ PublishingRight publishingRight(db::Connection& yearDatabase, const QString& log
             return refused(
                 QStringLiteral("a verificação da permissão dos usuários não está configurada neste "
                                "módulo (TCEPI.INI, seção [PUBLISHING], chave PermissionCipher)."));
-        db::ResultSet users = yearDatabase.query(
-            QStringLiteral("SELECT CODIGO, PERMISSAO FROM SENHA WHERE CODIGO=?"), {cipher->encipher(login)});
+        // A code longer than any of the users' table names none of them.
+        const QString code = cipher->encipher(login);
+        if (code.size() > UserCodeWidth)
+            return refused(
+                QStringLiteral("o código de usuário informado tem %1 caracteres, mais do que os %2 do "
+                               "cadastro de usuários do sistema.")
+                    .arg(code.size())
+                    .arg(UserCodeWidth));
+        db::ResultSet users =
+            yearDatabase.query(QStringLiteral("SELECT CODIGO, PERMISSAO FROM SENHA WHERE CODIGO=?"), {code});
         if (!users.next())
             return refused(
                 QStringLiteral("o usuário não foi encontrado no cadastro de usuários do sistema."));

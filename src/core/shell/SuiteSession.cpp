@@ -51,6 +51,30 @@ void SuiteSession::endProgram(const QString& text) {
     throw ProgramTermination(1, text);
 }
 
+namespace {
+
+// The first lines of the message of a database that does not open. The suite's "not found"
+// serves for a database that is not there; one that is there but in use, or that the server
+// keeps closed to the module's user, says so, since the cure differs.
+QString unreachableHeadline(const QString& whyNot, const QString& notFound) {
+    if (whyNot.contains(QLatin1String("user name and password are not defined"), Qt::CaseInsensitive))
+        return QStringLiteral(
+            "O servidor da Base de Dados recusou o usuário ou a senha do módulo !!! O Sistema será "
+            "finalizado.\r\rConfira User_Name e Password na seção [DATABASE] do TCEPI.INI (ou "
+            "as variáveis TCEPI_DB_USER e TCEPI_DB_PASSWORD) e o usuário cadastrado no servidor.");
+    if (whyNot.contains(QLatin1String("already opened"), Qt::CaseInsensitive) ||
+        whyNot.contains(QLatin1String("being used by another process"), Qt::CaseInsensitive))
+        return QStringLiteral(
+            "A Base de Dados do sistema está aberta por outro programa nesta máquina !!! O Sistema "
+            "será finalizado.\r\rUma base de dados local só pode ser usada por um programa de "
+            "cada vez: feche o outro (outro módulo do sistema, outra geração dos arquivos) e tente "
+            "novamente. Para trabalhar em várias estações ao mesmo tempo, as bases ficam num "
+            "servidor Firebird (VORN.INI, chave Servidor).");
+    return notFound;
+}
+
+} // namespace
+
 void SuiteSession::beforeConnectMain(db::ConnectionParams& params) {
     VornSettings settings;
     try {
@@ -64,8 +88,10 @@ void SuiteSession::beforeConnectMain(db::ConnectionParams& params) {
     QString whyNot;
     if (!m_config.databaseReachable(file, QStringLiteral("D"), &whyNot))
         endProgram(
-            QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.\r\r") +
-            whyNot);
+            unreachableHeadline(
+                whyNot,
+                QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.")) +
+            QStringLiteral("\r\r") + whyNot);
     params = m_config.connectionParams(m_config.suiteFolder(QStringLiteral("B")) + file,
                                        QStringLiteral("gds32.DLL"));
 }
@@ -100,8 +126,9 @@ void SuiteSession::beforeConnectRules(db::ConnectionParams& params) {
     }
     QString whyNot;
     if (!m_config.databaseReachable(file, QStringLiteral("TD"), &whyNot))
-        endProgram(QStringLiteral("Base de Dados do sistema não encontrada ") + file +
-                   QStringLiteral("!!! O Sistema será finalizado.\r\r") + whyNot);
+        endProgram(unreachableHeadline(whyNot, QStringLiteral("Base de Dados do sistema não encontrada ") +
+                                                   file + QStringLiteral("!!! O Sistema será finalizado.")) +
+                   QStringLiteral("\r\r") + whyNot);
     params.database = m_config.suiteFolder(QStringLiteral("TB")) + file;
 }
 

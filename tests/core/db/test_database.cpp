@@ -5,6 +5,7 @@
 #include "db/Transaction.h"
 
 #include <QRandomGenerator>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -40,6 +41,7 @@ private Q_SLOTS:
     void transactionCommitsAsAWhole();
     void transactionRollsBackWhenLeftUncommitted();
     void innerTransactionJoinsTheActiveOne();
+    void lockTimeoutWaitsThenFails();
     void statementsOutsideTransactionsCommitOnTheirOwn();
     void engineErrorsCarryTheFullMessage_data();
     void engineErrorsCarryTheFullMessage();
@@ -415,6 +417,36 @@ void TestDatabase::transactionCommitsAsAWhole() {
         transaction.commit();
     }
     QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM MONEY")).toLongLong(), 2);
+}
+
+// A record another transaction holds: a transaction with a lock timeout waits that long, then
+// fails with a lock conflict; once the holder ends, the record is there to take. (The engine counts
+// the timeout by the clock's whole seconds: two seconds wait more than one.)
+void TestDatabase::lockTimeoutWaitsThenFails() {
+    m_db->execute(QStringLiteral("DELETE FROM MONEY"));
+    m_db->execute(QStringLiteral("INSERT INTO MONEY (ID, AMOUNT) VALUES (1, 1)"));
+    Transaction held(*m_db);
+    m_db->scalar(QStringLiteral("SELECT ID FROM MONEY WHERE ID = 1 WITH LOCK"));
+
+    Connection other(m_db->params());
+    QElapsedTimer waited;
+    waited.start();
+    {
+        Transaction waiting(other, 2);
+        try {
+            other.scalar(QStringLiteral("SELECT ID FROM MONEY WHERE ID = 1 WITH LOCK"));
+            QFAIL("a record another transaction holds was taken");
+        } catch (const DbError& error) {
+            QVERIFY2(Transaction::isLockConflict(error), qPrintable(error.message()));
+        }
+    }
+    QVERIFY2(waited.elapsed() >= 1000, qPrintable(QString::number(waited.elapsed())));
+    QVERIFY(waited.elapsed() < 10000);
+    held.rollback();
+    Transaction again(other, 1);
+    QCOMPARE(other.scalar(QStringLiteral("SELECT ID FROM MONEY WHERE ID = 1 WITH LOCK")).toInt(), 1);
+    again.rollback();
+    other.close();
 }
 
 void TestDatabase::transactionRollsBackWhenLeftUncommitted() {

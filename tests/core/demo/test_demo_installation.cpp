@@ -17,9 +17,11 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <limits>
 
 using namespace tcepi;
 
@@ -161,6 +163,7 @@ private Q_SLOTS:
     void existingInstallationNeedsForce();
     void leftoversOfAKilledRunAreRemoved();
     void aSecondRunForTheSameFolderStops();
+    void leftoversGoWhenTheRunStopsOnTheInstallation();
     void commandLine_data();
     void commandLine();
 
@@ -966,6 +969,40 @@ void TestDemoInstallation::aSecondRunForTheSameFolderStops() {
     }
     QVERIFY(QFileInfo::exists(QDir(place.path()).filePath(QStringLiteral("demo.tmp-AbCdEf"))));
     QVERIFY(!QFileInfo::exists(target));
+}
+
+// A run without --force on an installation stops, and still removes what killed runs left beside
+// it (their temporary folder, the replaced installation, their lock), and nothing else.
+void TestDemoInstallation::leftoversGoWhenTheRunStopsOnTheInstallation() {
+    QTemporaryDir place;
+    QVERIFY(place.isValid());
+    const QDir beside(place.path());
+    const QString target = beside.filePath(QStringLiteral("demo"));
+    QVERIFY(beside.mkpath(QStringLiteral("demo")));
+    {
+        QFile ini(target + QStringLiteral("/VORN.INI"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[VORN]\nAno=2019\n");
+    }
+    for (const char* name : {"demo.tmp-Q1w2E3", "demo.old-3", "demo.backup"})
+        QVERIFY(beside.mkpath(QString::fromLatin1(name) + QStringLiteral("/ARQ2019")));
+    {
+        // The lock of a run whose process is gone.
+        QFile lock(target + QStringLiteral(".tmp-lock"));
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        lock.write(QByteArray::number(std::numeric_limits<qint32>::max()) + "\ntcepi-sagres\n" +
+                   QSysInfo::machineHostName().toUtf8() + "\n");
+    }
+    demo::DemoOptions options;
+    options.folder = target;
+    try {
+        demo::DemoInstallation(options).create();
+        QFAIL("an installation was replaced without --force");
+    } catch (const demo::DemoError& error) {
+        QCOMPARE(error.kind(), demo::DemoError::Kind::Usage);
+    }
+    QCOMPARE(beside.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
+             QStringList({"demo", "demo.backup"}));
 }
 
 void TestDemoInstallation::commandLine_data() {

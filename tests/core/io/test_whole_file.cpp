@@ -74,7 +74,9 @@ void TestWholeFile::writeStopsAtTheFirstByteRefused() {
         QVERIFY2(error.message().startsWith(QStringLiteral("Não foi possível gravar o arquivo ")),
                  qPrintable(error.message()));
         QVERIFY(error.message().contains(QStringLiteral("CadastrosAuxiliares.xml")));
-        QVERIFY(error.message().contains(QStringLiteral("No space left on device")));
+        // The device's "No space left on device" is told in the user's words.
+        QVERIFY2(error.message().contains(QStringLiteral("o disco está cheio")), qPrintable(error.message()));
+        QVERIFY(!error.message().contains(QStringLiteral("No space left on device")));
     }
     QCOMPARE(device.written.size(), budget);
 

@@ -177,6 +177,11 @@ void TestReportPublishing::right_data() {
     QTest::newRow("enciphered permissions read in clear")
         << "S" << false << CipherKind::Plain << "ROTIDUA" << false
         << Refused + "o usuário não tem permissão para publicar relatórios.";
+    // Longer than the users' codes: told before the database would refuse the value.
+    QTest::newRow("login longer than the column")
+        << "S" << false << CipherKind::Plain << QString(61, u'A') << false
+        << Refused + "o código de usuário informado tem 61 caracteres, mais do que os 60 do cadastro de "
+                     "usuários do sistema.";
     QTest::newRow("cipher error") << "S" << false << CipherKind::Broken << "ADMIN" << false
                                   << Refused +
                                          "a permissão do usuário não pôde ser verificada.\r\rchave ilegível";

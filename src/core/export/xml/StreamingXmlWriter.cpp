@@ -1,5 +1,6 @@
 #include "StreamingXmlWriter.h"
 
+#include "io/WholeFile.h"
 #include "text/Windows1252.h"
 #include "text/XmlCharacters.h"
 
@@ -316,7 +317,9 @@ void StreamingXmlWriter::writeBytes(const char* data, qsizetype size) {
         fail(m_file->errorString());
 }
 
-void StreamingXmlWriter::fail(const QString& reason) {
+void StreamingXmlWriter::fail(const QString& systemReason) {
+    // Judged while the unfinished file still takes its room on the disk.
+    const QString reason = io::writeFailureReason(m_fileName, systemReason);
     m_state = State::Failed;
     // Dropping the unfinished file removes its temporary copy; the target was never touched.
     m_file.reset();
