@@ -3,9 +3,12 @@
 #include "XmlTreeReader.h"
 #include "demo/DemoInstallation.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
+#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -63,6 +66,9 @@ private Q_SLOTS:
     void everyDecreeNamedIsRegistered();
     void everyBankAccountOnceInTheYear();
     void sameMonthTwiceGivesTheSameFiles();
+    void everyMonthPassesTheFilesCheck_data();
+    void everyMonthPassesTheFilesCheck();
+    void theReceiptNamesEachFileAndItsDigest();
 
 private:
     void exportMonth(const QString& unit, int month, const QString& entity, const QStringList& options);
@@ -92,6 +98,9 @@ void TestFilesAgree::exportMonth(const QString& unit, int month, const QString& 
         result.exitCode == 0 || result.exitCode == 1,
         qPrintable(
             QStringLiteral("%1 %2: exit %3\n%4").arg(unit).arg(month).arg(result.exitCode).arg(result.err)));
+    // The check after the export: every file of the demo as the court will take it.
+    QVERIFY2(result.out.contains(QStringLiteral("CONFERÊNCIA DO LEIAUTE")), qPrintable(result.out));
+    QVERIFY2(!result.out.contains(QStringLiteral("Conferido: com violações")), qPrintable(result.out));
     if (!m_months[unit].contains(month))
         m_months[unit].append(month);
 }
@@ -111,7 +120,7 @@ void TestFilesAgree::initTestCase() {
     exportMonth(QStringLiteral("camara"), 6, QStringLiteral("2"), {});
     exportMonth(QStringLiteral("fundo"), 1, QStringLiteral("3"), alone);
     exportMonth(QStringLiteral("fundo"), 6, QStringLiteral("3"), alone);
-    for (int month = 2; month <= 13; ++month)
+    for (int month = 2; month <= 14; ++month)
         exportMonth(QStringLiteral("prefeitura"), month, QStringLiteral("1"), {});
 }
 
@@ -241,6 +250,52 @@ void TestFilesAgree::sameMonthTwiceGivesTheSameFiles() {
                      test::withoutSequenceNumbers(second.readAll()),
                  name);
     }
+}
+
+void TestFilesAgree::everyMonthPassesTheFilesCheck_data() {
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("the chamber") << "camara" << QStringList();
+    QTest::newRow("the city hall") << "prefeitura" << QStringList();
+    QTest::newRow("the health fund alone")
+        << "fundo" << QStringList{QStringLiteral("--entity"), QStringLiteral("3")};
+}
+
+// A folder written by earlier runs, checked on its own afterwards, reports what the check after
+// each export reported: every month passes, its totals equal to the ledger's.
+void TestFilesAgree::everyMonthPassesTheFilesCheck() {
+    QFETCH(QString, unit);
+    QFETCH(QStringList, options);
+    const test::CommandResult result = test::runSagres(
+        QStringList{QStringLiteral("check-files"), folderOf(unit), QStringLiteral("--ini"), m_ini} + options,
+        test::sagresEnvironment(m_dir.filePath(QStringLiteral("logs")),
+                                m_dir.filePath(QStringLiteral("TCEPI.INI"))));
+    QVERIFY2(result.exitCode == 0, qPrintable(result.out + result.err));
+    QCOMPARE(result.out.count(QStringLiteral("Resultado: APROVADO")), m_months.value(unit).size());
+    QCOMPARE(
+        result.out.count(QStringLiteral("Totais por classe de conta comparados com o razão do período.")),
+        m_months.value(unit).size());
+}
+
+void TestFilesAgree::theReceiptNamesEachFileAndItsDigest() {
+    const QString pdf = m_dir.filePath(QStringLiteral("reports/RESUMO_DA_REMESSA_117_13_2019.pdf"));
+    QVERIFY2(QFileInfo::exists(pdf), qPrintable(pdf));
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QVERIFY(text.waitForFinished(60000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    QFile entries(folderOf(QStringLiteral("prefeitura")) +
+                  QStringLiteral("/13/contabil/LancamentosContabeis.xml"));
+    QVERIFY(entries.open(QIODevice::ReadOnly));
+    const QByteArray digest = QCryptographicHash::hash(entries.readAll(), QCryptographicHash::Sha256).toHex();
+    QVERIFY2(printed.contains(QStringLiteral("SHA-256: ") + QString::fromLatin1(digest)),
+             qPrintable(printed));
+    for (const QString& expected :
+         {QStringLiteral("RESUMO DA REMESSA"), QStringLiteral("Referência: Encerramento de 2019 (mês 13)"),
+          QStringLiteral("Enviado por: MARIA DO SOCORRO"),
+          QStringLiteral("APROVADO: nenhuma violação encontrada"), QStringLiteral("LancamentoContabilItem"),
+          QStringLiteral("Classe 1")})
+        QVERIFY2(printed.contains(expected), qPrintable(expected + QStringLiteral("\n") + printed));
 }
 
 QTEST_GUILESS_MAIN(TestFilesAgree)

@@ -8,11 +8,13 @@
 #include "db/Record.h"
 #include "export/ExportRun.h"
 #include "export/checks/ConsistencyChecks.h"
+#include "filecheck/RemittanceReceipt.h"
 #include "shell/SuiteSession.h"
 #include "shell/SystemUser.h"
 #include "shell/TerminationSignals.h"
 
 #include <QCommandLineParser>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
@@ -99,19 +101,19 @@ int exitCodeOf(exportrun::ExportOutcome outcome) {
 
 int runExportCommand(const QStringList& arguments) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Gera os arquivos mensais do SAGRES (CadastrosAuxiliares.xml, "
-                       "LancamentosContabeis.xml, EmpenhoseRP.xml) em "
-                       "PASTA/<mês>/contabil/, como a janela \"Gerar Arquivos\".\n\n"
-                       "Códigos de saída:\n"
-                       "  0  arquivos gerados\n"
-                       "  1  arquivos gerados, com erros nos dados (lista de erros)\n"
-                       "  2  uso incorreto ou configuração inválida\n"
-                       "  3  interrompida por uma validação, uma verificação, dados que os arquivos não "
-                       "aceitam, pelo usuário (SIGTERM, Ctrl+C) ou por outra geração em andamento na mesma base\n"
-                       "  4  falha da base de dados ou de gravação de arquivo\n"
-                       "  5  nenhum arquivo para ser exportado no mês\n"
-                       "  6  exercício não disponível nesta versão do gerador"));
+    parser.setApplicationDescription(QStringLiteral(
+        "Gera os arquivos mensais do SAGRES (CadastrosAuxiliares.xml, "
+        "LancamentosContabeis.xml, EmpenhoseRP.xml) em "
+        "PASTA/<mês>/contabil/, como a janela \"Gerar Arquivos\".\n\n"
+        "Códigos de saída:\n"
+        "  0  arquivos gerados\n"
+        "  1  arquivos gerados, com erros nos dados (lista de erros)\n"
+        "  2  uso incorreto ou configuração inválida\n"
+        "  3  interrompida por uma validação, uma verificação, dados que os arquivos não "
+        "aceitam, pelo usuário (SIGTERM, Ctrl+C) ou por outra geração em andamento na mesma base\n"
+        "  4  falha da base de dados ou de gravação de arquivo\n"
+        "  5  nenhum arquivo para ser exportado no mês\n"
+        "  6  exercício não disponível nesta versão do gerador"));
     parser.addHelpOption();
     const QCommandLineOption ini(QStringLiteral("ini"), QStringLiteral("Arquivo VORN.INI a usar."),
                                  QStringLiteral("FILE"));
@@ -242,6 +244,17 @@ int runExportCommand(const QStringList& arguments) {
             err() << "  Vez de gerar nesta base de dados obtida em "
                   << result.turnTaken.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss.zzz")) << Qt::endl;
         printResult(result);
+        // What was sent, for the accountant to keep: beside the run's other reports.
+        if (result.check && !result.check->files.isEmpty()) {
+            try {
+                const QString receipt = filecheck::writeRemittanceReceipt(
+                    *result.check, {request.userName, QDateTime::currentDateTime()}, ui.reportFolder());
+                QTextStream(stdout) << "Resumo da Remessa: " << QDir::toNativeSeparators(receipt) << Qt::endl;
+            } catch (const std::exception& failure) {
+                err() << "O Resumo da Remessa não pôde ser gravado: " << QString::fromUtf8(failure.what())
+                      << Qt::endl;
+            }
+        }
         session.closeAll();
         // A failure is told once, after what the run did.
         if (result.failure)

@@ -1,6 +1,7 @@
 // tcepi-sagres: the command line of the TCE-PI module.
 
 #include "AnnexCommand.h"
+#include "CheckFilesCommand.h"
 #include "ClientCommand.h"
 #include "DemoCommand.h"
 #include "ErrorsCommand.h"
@@ -45,7 +46,9 @@ void printUsage(QTextStream& stream) {
               "  demo     cria uma instalação de demonstração (município fictício do Piauí)\n"
               "  export   gera os arquivos mensais do SAGRES\n"
               "  errors   imprime em PDF a lista de erros da última exportação\n"
-              "  annex    imprime em PDF um anexo da Instrução Normativa do TCE-PI\n\n"
+              "  annex    imprime em PDF um anexo da Instrução Normativa do TCE-PI\n"
+              "  check-files  confere os arquivos do SAGRES de uma pasta (leiaute, entre si, razão)\n"
+              "  receipt  grava em PDF o Resumo da Remessa de um mês já gerado\n\n"
               "Use \"tcepi-sagres <comando> --help\" para as opções de cada comando.\n"
               "A configuração do sistema (VORN.INI) vem da opção --ini, da variável TCEPI_VORN_INI\n"
               "ou da pasta do programa.\n";
@@ -92,6 +95,12 @@ int main(int argc, char* argv[]) {
     } else if (command == QLatin1String("annex")) {
         arguments[0] = arguments[0] + QStringLiteral(" annex");
         code = runAnnexCommand(arguments);
+    } else if (command == QLatin1String("check-files")) {
+        arguments[0] = arguments[0] + QStringLiteral(" check-files");
+        code = runCheckFilesCommand(arguments);
+    } else if (command == QLatin1String("receipt")) {
+        arguments[0] = arguments[0] + QStringLiteral(" receipt");
+        code = runReceiptCommand(arguments);
     } else if (command == QLatin1String("demo")) {
         arguments[0] = arguments[0] + QStringLiteral(" demo");
         code = runDemoCommand(arguments);

@@ -51,6 +51,10 @@ public:
     void statusOfSetAside(const QString& element, const QString& movedTo) {
         m_status.addSetAside(element, movedTo);
     }
+    // The check of the files written, one row per file and one for the files together.
+    void statusOfCheck(const QString& element, const QString& file, int violations) {
+        m_status.addChecked(element, file, violations);
+    }
 
     // ---- Whether any section found data to write.
     void markDataFound() { m_dataFound = true; }

@@ -2,6 +2,7 @@
 
 #include "ExportContext.h"
 #include "MonthFileSet.h"
+#include "SentFilesCheck.h"
 #include "court/Formatting.h"
 #include "court/Normalisers.h"
 #include "db/Connection.h"
@@ -10,6 +11,7 @@
 #include "export/entries/AccountingEntriesFile.h"
 #include "export/files/CommitmentsFile.h"
 #include "export/files/RegistriesFile.h"
+#include "filecheck/ScanWhileWriting.h"
 #include "io/WholeFile.h"
 #include "shell/ModuleSettings.h"
 #include "shell/SuiteSession.h"
@@ -91,6 +93,7 @@ ExportResult ExportRun::run(const ExportRequest& request) {
         keepRequest(m_session.config(), request);
         m_journal.resetErrorList();
         m_journal.forgetDataFound();
+        m_check.reset();
         if (m_view)
             m_view->setStatusPanePercent(100);
 
@@ -131,6 +134,8 @@ ExportResult ExportRun::run(const ExportRequest& request) {
         result.outcome = ExportOutcome::Failed;
     }
     result.status = m_journal.status().rows();
+    result.check = std::move(m_check);
+    m_check.reset();
     result.errors = m_journal.errors();
     if (m_turn) {
         result.turnTaken = m_turn->holder().since;
@@ -374,27 +379,45 @@ void ExportRun::takeTurn(const ExportRequest& request, const ExportContext& cont
 
 void ExportRun::writeFiles(const ExportContext& context) {
     QStringList written;
+    // The files written, for the month's check once they are in the month's folder.
+    SentFilesCheck check(context);
     // A file that fails or is cancelled halfway is not saved: none of its rows may read as written.
-    const auto writing = [&](const QString& baseName, const std::function<bool()>& write) {
+    const auto writing = [&](const QString& baseName, filecheck::FileKind kind,
+                             const std::function<bool()>& write) {
         try {
-            if (write())
+            if (write()) {
                 written.append(baseName);
+                check.fileWritten(kind, context.monthFolder() + baseName + QStringLiteral(".xml"));
+            }
         } catch (...) {
             m_journal.markFileNotSaved(baseName + QStringLiteral(".xml"));
             throw;
         }
     };
-    writing(RegistriesFile::BaseName, [&] {
+    writing(RegistriesFile::BaseName, filecheck::FileKind::Registries, [&] {
         RegistriesFile(context, m_journal, m_session).write();
         return true;
     });
-    writing(AccountingEntriesFile::BaseName, [&] {
+    writing(AccountingEntriesFile::BaseName, filecheck::FileKind::Entries, [&] {
         AccountingEntriesFile entries(context, m_journal, m_session);
         if (m_entryLines)
             entries.setLineSource(m_entryLines);
-        return entries.write();
+        // The largest file is checked while it is written: by its end, so is its check.
+        const QString finalPath =
+            context.monthFolder() + AccountingEntriesFile::BaseName + QStringLiteral(".xml");
+        filecheck::ScanWhileWriting scan(filecheck::FileKind::Entries, finalPath);
+        entries.setByteSink([&scan](const char* data, qsizetype size) { scan.feed(data, size); });
+        if (!entries.write())
+            return false;
+        check.fileScanned(scan.finish());
+        // The ledger's sums as the file's own reading of the lines gave them, or read apart.
+        if (entries.ledgerTotals())
+            check.useLedgerTotals(*entries.ledgerTotals());
+        else
+            check.sumLedger(m_session.yearDatabase().params());
+        return true;
     });
-    writing(CommitmentsFile::BaseName, [&] {
+    writing(CommitmentsFile::BaseName, filecheck::FileKind::Commitments, [&] {
         CommitmentsFile(context, m_journal, m_session).write();
         return true;
     });
@@ -417,6 +440,9 @@ void ExportRun::writeFiles(const ExportContext& context) {
     m_staging.clear();
     for (const QString& name : setAside)
         m_journal.statusOfSetAside(name, QStringLiteral("anteriores/") + name);
+    // The month as the court will take it: what is wrong is listed among the run's errors.
+    if (!names.isEmpty())
+        m_check = check.finish(m_journal);
     if (m_developerMode)
         store::savePacketFile(m_journal.entryLog(), developerLogFolder() + EntryLogFile);
 }

@@ -8,6 +8,7 @@
 #include "StatusList.h"
 #include "dataset/Table.h"
 #include "export/entries/AccountingEntriesFile.h"
+#include "filecheck/FileCheckTypes.h"
 
 #include <QDateTime>
 #include <QString>
@@ -63,6 +64,8 @@ struct ExportResult {
     // When the run got its turn on the database (the server's clock); invalid when it stopped
     // before it needed one.
     QDateTime turnTaken;
+    // The check of the files written, as the court will take them (none when no file was written).
+    std::optional<filecheck::MonthCheck> check;
 };
 
 // The monthly SAGRES export: takes a request, validates it, runs the checks, and writes the
@@ -118,6 +121,7 @@ private:
     std::unique_ptr<ExportTurn> m_turn;
     // The month's folder while the run's staging folder is there, not yet moved in.
     QString m_staging;
+    std::optional<filecheck::MonthCheck> m_check;
 };
 
 } // namespace tcepi::exportrun

@@ -18,6 +18,10 @@ QString StatusList::legend(State state) {
         return QStringLiteral("Arquivo Não Gravado");
     case State::SetAside:
         return QStringLiteral("Arquivo Anterior Movido");
+    case State::CheckPassed:
+        return QStringLiteral("Conferido: sem violações");
+    case State::CheckFailed:
+        return QStringLiteral("Conferido: com violações");
     }
     return {};
 }
@@ -58,6 +62,11 @@ void StatusList::markFileNotSaved(const QString& file) {
 
 void StatusList::addSetAside(const QString& element, const QString& movedTo) {
     m_rows.append({element, {}, movedTo, State::SetAside});
+}
+
+void StatusList::addChecked(const QString& element, const QString& file, int violations) {
+    m_rows.append({element, violations > 0 ? QString::number(violations) : QString(), file,
+                   violations > 0 ? State::CheckFailed : State::CheckPassed});
 }
 
 } // namespace tcepi::exportrun

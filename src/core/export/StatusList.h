@@ -17,6 +17,8 @@ public:
         Interrupted = 4,       // "Interrompido": a Cancel or a failure stopped the section
         NotSaved = 5,          // "Arquivo Não Gravado": the section was written, its file was not saved
         SetAside = 6,          // "Arquivo Anterior Movido": a file this run did not write, of an earlier run
+        CheckPassed = 7,       // "Conferido: sem violações": checked as the court will, nothing found
+        CheckFailed = 8,       // "Conferido: com violações": checked, violations listed among the errors
     };
 
     struct Row {
@@ -42,6 +44,8 @@ public:
     void markFileNotSaved(const QString& file);
     // A row of its own for an older file moved out of the month's folder.
     void addSetAside(const QString& element, const QString& movedTo);
+    // A row of its own for the check of a file (or of the files together) after the run.
+    void addChecked(const QString& element, const QString& file, int violations);
 
 private:
     QVector<Row> m_rows;

@@ -5,6 +5,7 @@
 #include "court/ReferencePeriod.h"
 #include "export/ErrorList.h"
 #include "export/checks/ConsistencyChecks.h"
+#include "filecheck/RemittanceReceipt.h"
 #include "shell/DimmedBackground.h"
 #include "shell/FormWidgets.h"
 #include "shell/SuiteConfig.h"
@@ -14,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -59,6 +61,12 @@ QIcon stateIcon(StatusList::State state) {
         break;
     case StatusList::State::SetAside:
         colour = QColor(120, 80, 160);
+        break;
+    case StatusList::State::CheckPassed:
+        colour = QColor(20, 120, 120);
+        break;
+    case StatusList::State::CheckFailed:
+        colour = QColor(170, 0, 120);
         break;
     }
     QPixmap picture(14, 14);
@@ -263,6 +271,22 @@ void ExportWindow::generate() {
     showStatus(result.status);
     showErrors(result.errors);
     m_caption->clear();
+    // What was sent, for the accountant to keep: in the month's folder, beside "contabil".
+    if (result.check && !result.check->files.isEmpty()) {
+        QDir monthRoot(result.monthFolder);
+        monthRoot.cdUp();
+        try {
+            const QString receipt = filecheck::writeRemittanceReceipt(
+                *result.check, {request().userName, QDateTime::currentDateTime()}, monthRoot.absolutePath());
+            new QTreeWidgetItem(m_status, {filecheck::RemittanceReceiptTitle, QString(),
+                                           QDir::toNativeSeparators(receipt), QStringLiteral("Gravado")});
+        } catch (const std::exception& failure) {
+            m_session.ui().inform(QStringLiteral("Aviso"),
+                                  QStringLiteral("O Resumo da Remessa não pôde ser gravado: ") +
+                                      QString::fromUtf8(failure.what()),
+                                  shell::MessageIcon::Warning);
+        }
+    }
     if (result.failure)
         std::rethrow_exception(result.failure);
 }

@@ -133,6 +133,7 @@ bool AccountingEntriesFile::write() {
     EntryLookups lookups(database, m_session.config().suiteFolder(QStringLiteral("TD")));
 
     StreamingXmlWriter writer(m_context.filesFolder() + BaseName + QStringLiteral(".xml"));
+    writer.setByteSink(m_byteSink);
     writeOpening(writer, m_context);
     CurrentAccountSections sections(m_context, m_journal, items, writer, lookups);
     int captionKind = 0;
@@ -161,6 +162,7 @@ bool AccountingEntriesFile::write() {
     }
     writer.endTag();
     writer.save();
+    m_ledgerTotals = lines->ledgerTotals();
     m_journal.setCaption(QStringLiteral("LANCAMENTO CONTABIL ITEM"));
     items.finish();
     return true;

@@ -30,17 +30,24 @@ public:
 
     // Where the entries and their lines come from; by default the month's lines, read in one query.
     void setLineSource(LineSourceFactory factory) { m_lineSource = std::move(factory); }
+    // Sees every byte of the file as it is written (see StreamingXmlWriter::setByteSink).
+    void setByteSink(std::function<void(const char*, qsizetype)> sink) { m_byteSink = std::move(sink); }
 
     // Writes the file into the context's month folder and answers true; no file when the month
     // has no entry (false). A Cancel between entries ends the run (ExportCancelled) without the
     // file.
     bool write();
+    // After write(): the month's ledger per account class as the line source read it (see
+    // EntryLineSource::ledgerTotals).
+    const std::optional<filecheck::TotalsByClass>& ledgerTotals() const { return m_ledgerTotals; }
 
 private:
     const ExportContext& m_context;
     ExportJournal& m_journal;
     shell::SuiteSession& m_session;
     LineSourceFactory m_lineSource;
+    std::function<void(const char*, qsizetype)> m_byteSink;
+    std::optional<filecheck::TotalsByClass> m_ledgerTotals;
 };
 
 } // namespace tcepi::exportrun

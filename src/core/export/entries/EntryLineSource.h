@@ -1,10 +1,12 @@
 #pragma once
 
 #include "EntryLine.h"
+#include "filecheck/FileCheckTypes.h"
 
 #include <QDate>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace tcepi::exportrun {
 
@@ -33,6 +35,11 @@ public:
     // in text order ("(12)" before "(2)"), then by the line's key. Lines of a code that no section
     // writes are left out.
     virtual void visitLines(const Visitor& visit) = 0;
+    // Once every entry was given: the debits and credits of every line read, those of codes no
+    // section writes and of no value included, per account class (the account's first digit).
+    // The month's ledger as the database gave it, for the check of the file written from it;
+    // nothing from a source that does not keep them.
+    virtual std::optional<filecheck::TotalsByClass> ledgerTotals() const { return std::nullopt; }
 };
 
 } // namespace tcepi::exportrun

@@ -2,6 +2,7 @@
 
 #include "LedgerQueries.h"
 #include "db/Connection.h"
+#include "db/ResultSet.h"
 #include "db/Statement.h"
 #include "export/ExportContext.h"
 
@@ -20,7 +21,8 @@ namespace {
 const QStringList LeadingColumns = {
     QStringLiteral("SEQ_SAGRES"), QStringLiteral("ESPECIFIC"), QStringLiteral("TIPONATULANCAMENTO"),
     QStringLiteral("VALOR"),      QStringLiteral("TIPOLANC"),  QStringLiteral("DATA_LANCAMENTO"),
-    QStringLiteral("TIPO"),       QStringLiteral("CODLO_TCE"), QStringLiteral("ID")};
+    QStringLiteral("TIPO"),       QStringLiteral("CODLO_TCE"), QStringLiteral("ID"),
+    QStringLiteral("CLASSE")};
 constexpr int EntryPosition = 0;
 constexpr int CodePosition = 1;
 constexpr int ReversalPosition = 4;
@@ -28,6 +30,9 @@ constexpr int DatePosition = 5;
 constexpr int MovementPosition = 6;
 constexpr int UnitPosition = 7;
 constexpr int KeyPosition = 8;
+constexpr int NaturePosition = 2;
+constexpr int AmountPosition = 3;
+constexpr int ClassPosition = 9;
 
 // Rows travel from the reader in batches, and at most a few batches wait: the reader runs ahead
 // of the writer without the month piling up in memory.
@@ -196,7 +201,8 @@ MonthLedgerLines::MonthLedgerLines(const db::ConnectionParams& params, const pca
         QStringLiteral(" AS TIPOLANC, CONDIA_TCE.DATAE AS DATA_LANCAMENTO, ") +
         entryMovementExpression(QStringLiteral("CONDIA_TCE")) + QStringLiteral(" AS TIPO, ") +
         entryUnitExpression(QStringLiteral("CONDIA_TCE"), QStringLiteral("E")) +
-        QStringLiteral(" AS CODLO_TCE, CONDIA_TCE.ID, ") + m_columns.selectList() + QLatin1Char(' ') +
+        QStringLiteral(" AS CODLO_TCE, CONDIA_TCE.ID, SUBSTRING(CONDIA_TCE.BALCO FROM 1 FOR 1) AS CLASSE, ") +
+        m_columns.selectList() + QLatin1Char(' ') +
         monthLinesSource(context, QStringLiteral("CONDIA_TCE"), QStringLiteral("CONPLA_TCE"),
                          QStringLiteral("E")) +
         // Ordered by entry alone: the engine can then walk the entry-number index instead of
@@ -239,6 +245,13 @@ bool MonthLedgerLines::nextEntry(AccountingEntry& entry) {
         ++m_lineCount;
         m_hasNext = m_reader->next(m_next);
     } while (m_hasNext && m_next[EntryPosition].toLongLong() == number);
+    // The ledger's sums, every line counted, before any is left out of the file.
+    for (std::size_t i = 0; i < m_lineCount; ++i) {
+        const QVector<QVariant>& row = m_lines[i];
+        const qint64 cents = db::variantToDecimal(row[AmountPosition]).rounded(2).abs().units();
+        auto& sums = m_totals[row[ClassPosition].toString().trimmed()];
+        (row[NaturePosition].toString() == QLatin1String("1") ? sums.first : sums.second) += cents;
+    }
     // Items by section code in text order ("(12)" before "(2)"), then by the line's key.
     std::sort(m_lines.begin(), m_lines.begin() + static_cast<std::ptrdiff_t>(m_lineCount),
               [](const QVector<QVariant>& a, const QVector<QVariant>& b) {
@@ -254,6 +267,17 @@ bool MonthLedgerLines::nextEntry(AccountingEntry& entry) {
     entry = {number, form[ReversalPosition].toString(), form[DatePosition].toDate(),
              form[MovementPosition].toString(), form[UnitPosition].toString()};
     return true;
+}
+
+std::optional<filecheck::TotalsByClass> MonthLedgerLines::ledgerTotals() const {
+    if (m_hasNext || !m_started)
+        return std::nullopt;
+    filecheck::TotalsByClass totals;
+    for (auto it = m_totals.cbegin(); it != m_totals.cend(); ++it) {
+        totals[it.key().isEmpty() ? QStringLiteral("?") : it.key()] = {db::Decimal(it.value().first, 2),
+                                                                       db::Decimal(it.value().second, 2)};
+    }
+    return totals;
 }
 
 void MonthLedgerLines::visitLines(const Visitor& visit) {

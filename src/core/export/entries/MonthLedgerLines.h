@@ -3,6 +3,7 @@
 #include "EntryLineSource.h"
 #include "SectionSelectLists.h"
 
+#include <QMap>
 #include <QVariant>
 #include <QVector>
 #include <memory>
@@ -32,6 +33,7 @@ public:
 
     bool nextEntry(AccountingEntry& entry) override;
     void visitLines(const Visitor& visit) override;
+    std::optional<filecheck::TotalsByClass> ledgerTotals() const override;
 
     class RowReader;
 
@@ -44,6 +46,8 @@ private:
     std::vector<QVector<QVariant>> m_lines; // the current entry's, the first m_lineCount of them
     std::size_t m_lineCount = 0;
     std::vector<QVector<QVariant>> m_done; // lines written, on their way back to the reader
+    // Every line's amount by account class and nature, in cents.
+    QMap<QString, std::pair<qint64, qint64>> m_totals;
 };
 
 } // namespace tcepi::exportrun

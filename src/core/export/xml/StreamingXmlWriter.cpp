@@ -315,6 +315,8 @@ void StreamingXmlWriter::startFile() {
 void StreamingXmlWriter::writeBytes(const char* data, qsizetype size) {
     if (size > 0 && m_file->write(data, size) != size)
         fail(m_file->errorString());
+    if (size > 0 && m_byteSink)
+        m_byteSink(data, size);
 }
 
 void StreamingXmlWriter::fail(const QString& systemReason) {

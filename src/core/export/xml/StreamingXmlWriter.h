@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringConverter>
 #include <QStringView>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -104,6 +105,11 @@ public:
     const QString& fileName() const { return m_fileName; }
     XmlEncoding encoding() const { return m_encoding; }
 
+    // Something that sees every byte written to the file, in order, as it is written (the
+    // month's check reads the file while it is being written). Set before the first write.
+    using ByteSink = std::function<void(const char* data, qsizetype size)>;
+    void setByteSink(ByteSink sink) { m_byteSink = std::move(sink); }
+
     // Characters held before they are encoded and written (64 KiB of text).
     static constexpr qsizetype BufferChars = 32 * 1024;
 
@@ -128,6 +134,7 @@ private:
     [[noreturn]] void fail(const QString& reason);
 
     QString m_fileName;
+    ByteSink m_byteSink;
     XmlEncoding m_encoding = XmlEncoding::Utf8;
     // Open elements, innermost last. Items past m_openTags are closed ones kept for reuse, so that
     // their names' storage is not allocated again for every element.

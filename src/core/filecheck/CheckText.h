@@ -1,0 +1,16 @@
+#pragma once
+
+#include "FileCheckTypes.h"
+
+#include <QStringList>
+
+namespace tcepi::filecheck {
+
+// The check of a month as lines of text for a terminal: the month and unit, the notes, one line
+// per file, one line per violation, the result.
+QStringList checkTextLines(const MonthCheck& check, bool ledgerCompared);
+
+// "1.234.567,89": an amount as the reports show it.
+QString brazilianAmount(const db::Decimal& amount);
+
+} // namespace tcepi::filecheck
