@@ -294,7 +294,7 @@ void TestFilesAgree::theReceiptNamesEachFileAndItsDigest() {
          {QStringLiteral("RESUMO DA REMESSA"), QStringLiteral("Referência: Encerramento de 2019 (mês 13)"),
           QStringLiteral("Enviado por: MARIA DO SOCORRO"),
           QStringLiteral("APROVADO: nenhuma violação encontrada"), QStringLiteral("LancamentoContabilItem"),
-          QStringLiteral("Classe 1")})
+          QStringLiteral("Classe 2"), QStringLiteral("iguais aos do razão")})
         QVERIFY2(printed.contains(expected), qPrintable(expected + QStringLiteral("\n") + printed));
 }
 

@@ -551,7 +551,13 @@ void TestExportRun::olderFileTheRunDidNotWriteIsMovedAside() {
     QFile moved(month + QStringLiteral("anteriores/LancamentosContabeis.xml"));
     QVERIFY(moved.open(QIODevice::ReadOnly));
     QCOMPARE(moved.readAll(), QByteArray("<?xml version=\"1.0\"?><antigo>LancamentosContabeis.xml</antigo>"));
-    const auto& last = result.status.last();
+    // The row of the file moved aside comes before the rows of the check of the files written.
+    const auto setAside = std::find_if(result.status.cbegin(), result.status.cend(), [](const auto& row) {
+        return row.state == exportrun::StatusList::State::SetAside;
+    });
+    QVERIFY(setAside != result.status.cend());
+    QCOMPARE(result.status.last().state, exportrun::StatusList::State::CheckPassed);
+    const auto& last = *setAside;
     QCOMPARE(last.element, QStringLiteral("LancamentosContabeis.xml"));
     QCOMPARE(last.file, QStringLiteral("anteriores/LancamentosContabeis.xml"));
     QCOMPARE(last.state, exportrun::StatusList::State::SetAside);
