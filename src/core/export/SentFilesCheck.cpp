@@ -112,8 +112,8 @@ filecheck::MonthCheck SentFilesCheck::finish(ExportJournal& journal) {
     for (const filecheck::FileReport& file : std::as_const(check.files))
         journal.statusOfCheck(QStringLiteral("CONFERÊNCIA DO LEIAUTE"), file.name,
                               int(file.violations.size()));
-    journal.statusOfCheck(QStringLiteral("CONFERÊNCIA ENTRE OS ARQUIVOS, MESES ANTERIORES E RAZÃO"),
-                          QString(), int(check.crossViolations.size()));
+    journal.statusOfCheck(QStringLiteral("CONFERÊNCIA ENTRE ARQUIVOS E RAZÃO"), QString(),
+                          int(check.crossViolations.size()));
     listViolations(check, journal);
     return check;
 }

@@ -95,8 +95,17 @@ bool kindOfFileName(const QString& name, FileKind& kind) {
 }
 
 _xmlSchema* layoutSchema(FileKind kind, const QString& namespaceBase) {
+    // Kept for the process's life, freed at its end.
+    struct Compiled {
+        QHash<QString, _xmlSchema*> schemas;
+        ~Compiled() {
+            for (_xmlSchema* schema : std::as_const(schemas))
+                xmlSchemaFree(schema);
+        }
+    };
     static std::mutex guard;
-    static QHash<QString, _xmlSchema*> compiled;
+    static Compiled compiledSet;
+    QHash<QString, _xmlSchema*>& compiled = compiledSet.schemas;
     const QString key = QString::number(static_cast<int>(kind)) + namespaceBase;
     const std::lock_guard lock(guard);
     // Once, before any thread parses.

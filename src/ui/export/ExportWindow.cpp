@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -31,6 +32,7 @@
 #include <QSplitter>
 #include <QTableWidget>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace tcepi::ui {
@@ -384,6 +386,12 @@ void ExportWindow::openFileOfRow(int row) {
     if (!item || item->text(2).isEmpty() || m_monthFolder.isEmpty())
         return;
     const QString file = QDir(m_monthFolder).filePath(item->text(2));
+    // The receipt is a PDF: the system's viewer shows it.
+    if (file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) {
+        if (QFileInfo::exists(file))
+            QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+        return;
+    }
     const QString editor = m_session.config()
                                .loadIni(m_session.config().iniPath())
                                .value(QStringLiteral("TCEPI"), QStringLiteral("BLOCO_NOTAS"), QString());
