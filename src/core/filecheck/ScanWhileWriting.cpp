@@ -15,7 +15,7 @@ namespace tcepi::filecheck {
 namespace {
 
 // Pieces waiting for the checking thread: a few megabytes at most.
-constexpr std::size_t WaitingPieces = 32;
+constexpr std::size_t WaitingPieces = 64;
 
 } // namespace
 
@@ -70,8 +70,13 @@ private:
                         return;
                     if (m_pieces.empty())
                         break;
+                    // Whatever waits goes to the parser at once: fewer, larger pieces cost it less.
                     piece = std::move(m_pieces.front());
                     m_pieces.pop_front();
+                    while (!m_pieces.empty()) {
+                        piece.append(m_pieces.front());
+                        m_pieces.pop_front();
+                    }
                 }
                 m_changed.notify_all();
                 scan.feed(piece.constData(), piece.size());
