@@ -3,26 +3,31 @@
 #include "FileScan.h"
 
 #include <QFileInfo>
+#include <QThread>
 #include <condition_variable>
 #include <deque>
 #include <exception>
 #include <mutex>
 #include <optional>
-#include <thread>
 
 namespace tcepi::filecheck {
 
 namespace {
 
-// Pieces waiting for the checking thread: a few megabytes at most.
-constexpr std::size_t WaitingPieces = 64;
+// Bytes waiting for the checking thread. The check runs at the lowest priority, on what the
+// processor has left while the export writes (the entries file keeps both cores of a small
+// machine busy, the registries and commitments files one): it falls behind while the file is
+// written and catches up after. The writer waits only when this much is waiting.
+constexpr qsizetype WaitingBytes = 32 * 1024 * 1024;
 
 } // namespace
 
 class ScanWhileWriting::Worker {
 public:
     Worker(FileKind kind, QString path)
-        : m_kind(kind), m_path(std::move(path)), m_thread([this] { run(); }) {}
+        : m_kind(kind), m_path(std::move(path)), m_thread(QThread::create([this] { run(); })) {
+        m_thread->start(QThread::IdlePriority);
+    }
 
     ~Worker() {
         {
@@ -30,15 +35,16 @@ public:
             m_dropped = true;
         }
         m_changed.notify_all();
-        m_thread.join();
+        m_thread->wait();
     }
 
     void feed(const char* data, qsizetype size) {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_pieces.size() < WaitingPieces || m_failure || m_dropped; });
+        m_changed.wait(lock, [this] { return m_waitingBytes < WaitingBytes || m_failure || m_dropped; });
         if (m_failure)
             return;
         m_pieces.emplace_back(data, size);
+        m_waitingBytes += size;
         lock.unlock();
         m_changed.notify_all();
     }
@@ -73,10 +79,11 @@ private:
                     // Whatever waits goes to the parser at once: fewer, larger pieces cost it less.
                     piece = std::move(m_pieces.front());
                     m_pieces.pop_front();
-                    while (!m_pieces.empty()) {
+                    while (!m_pieces.empty() && piece.size() < 4 * 1024 * 1024) {
                         piece.append(m_pieces.front());
                         m_pieces.pop_front();
                     }
+                    m_waitingBytes -= piece.size();
                 }
                 m_changed.notify_all();
                 scan.feed(piece.constData(), piece.size());
@@ -96,12 +103,13 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<QByteArray> m_pieces;
+    qsizetype m_waitingBytes = 0;
     bool m_ended = false;
     bool m_dropped = false;
     std::optional<ScannedFile> m_result;
     std::exception_ptr m_failure;
     // Last: the thread starts once everything above exists.
-    std::thread m_thread;
+    std::unique_ptr<QThread> m_thread;
 };
 
 ScanWhileWriting::ScanWhileWriting(FileKind kind, QString path)

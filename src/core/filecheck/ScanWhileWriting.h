@@ -9,9 +9,8 @@
 namespace tcepi::filecheck {
 
 // A file checked while it is being written: the writer hands over each piece it writes, and a
-// thread of its own checks the pieces as they come, so that a large file is checked by the time
-// it is written (the export waits on the database most of the time: the processor is free). At
-// most a few pieces wait; a writer that runs ahead waits for the check.
+// thread of its own, at the lowest priority, checks the pieces on the processor time the export
+// leaves, so that a large file is checked by the time the run ends rather than after it.
 class ScanWhileWriting {
 public:
     // `path` is the file's name in the reports (where it will be once the run's files moved in).
