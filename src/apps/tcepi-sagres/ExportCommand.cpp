@@ -72,6 +72,12 @@ void printResult(const exportrun::ExportResult& result) {
                 << ConsoleInteraction::plain(errors.text(row, QStringLiteral("SOLUCAO"))) << "\n";
         }
     }
+    // What the check of the files could and could not see (the earlier months found).
+    if (result.check && !result.check->notes.isEmpty()) {
+        out << "\nConferência dos arquivos:\n";
+        for (const QString& note : result.check->notes)
+            out << "  " << note << "\n";
+    }
     if (!result.monthFolder.isEmpty())
         out << "\nPasta dos arquivos: " << QDir::toNativeSeparators(result.monthFolder) << "\n";
     out.flush();
