@@ -30,8 +30,7 @@ QTextStream& err() {
 }
 
 int usageError(const QString& message) {
-    err() << "tcepi-sagres annex: " << message << " (veja tcepi-sagres annex --help)" << Qt::endl;
-    return exitcode::Usage;
+    return usageError(QStringLiteral("annex"), message);
 }
 
 // "GGG" or "GGG.CCC", each part up to three digits as the window's masked boxes take them.
@@ -157,10 +156,10 @@ int runAnnexCommand(const QStringList& arguments) {
                               .arg(parser.value(link)));
     qlonglong entityCode = 0;
     if (parser.isSet(entity)) {
-        bool entityOk = false;
-        entityCode = parser.value(entity).trimmed().toLongLong(&entityOk);
-        if (!entityOk || entityCode < 0 || entityCode > std::numeric_limits<qint32>::max())
+        const std::optional<qint64> code = entityCodeOption(parser.value(entity));
+        if (!code)
             return usageError(QStringLiteral("entidade inválida: %1").arg(parser.value(entity)));
+        entityCode = *code;
     }
     if (parser.isSet(unit) && parser.isSet(byEntity))
         return usageError(QStringLiteral("--unit e --by-entity não podem ser usados juntos"));

@@ -1,6 +1,7 @@
 #include "CheckFilesCommand.h"
 
 #include "CommandFailure.h"
+#include "CommandOptions.h"
 #include "ConsoleInteraction.h"
 #include "ExitCodes.h"
 #include "filecheck/CheckText.h"
@@ -13,92 +14,116 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
-#include <limits>
 #include <memory>
 
 using namespace tcepi;
 
+namespace {
+
+// The options check-files and receipt share: which month, and the database to compare with.
+struct MonthCheckOptions {
+    explicit MonthCheckOptions(const QString& monthHelp)
+        : month(QStringLiteral("month"), monthHelp, QStringLiteral("MM")),
+          ini(QStringLiteral("ini"),
+              QStringLiteral("Arquivo VORN.INI da base de dados de onde os arquivos vieram."),
+              QStringLiteral("FILE")),
+          entity(
+              QStringLiteral("entity"),
+              QStringLiteral("Com --ini: a entidade exportada sozinha (padrão: todas as entidades da unidade "
+                             "gestora)."),
+              QStringLiteral("N")) {}
+
+    QCommandLineOption month;
+    QCommandLineOption ini;
+    QCommandLineOption entity;
+};
+
+struct MonthCheckValues {
+    int month = 0; // 0: every month found
+    std::optional<qint64> entity;
+};
+
+// The month and entity typed; nothing, once the user was told why, when one is not valid.
+std::optional<MonthCheckValues> readValues(const QCommandLineParser& parser, const MonthCheckOptions& options,
+                                           const QString& command) {
+    MonthCheckValues values;
+    if (parser.isSet(options.month)) {
+        const std::optional<int> month = referenceMonthOption(parser.value(options.month));
+        if (!month) {
+            usageError(command,
+                       QStringLiteral("mês inválido: %1 (01 a 14)").arg(parser.value(options.month)));
+            return std::nullopt;
+        }
+        values.month = *month;
+    }
+    if (parser.isSet(options.entity)) {
+        values.entity = entityCodeOption(parser.value(options.entity));
+        if (!values.entity) {
+            usageError(command, QStringLiteral("entidade inválida: %1").arg(parser.value(options.entity)));
+            return std::nullopt;
+        }
+    }
+    return values;
+}
+
+// The database the files came from, when --ini names it.
+std::unique_ptr<shell::SuiteSession> openDatabase(const QCommandLineParser& parser,
+                                                  const MonthCheckOptions& options, ConsoleInteraction& ui) {
+    if (!parser.isSet(options.ini))
+        return nullptr;
+    auto session = std::make_unique<shell::SuiteSession>(
+        shell::SuiteConfig(shell::SuiteLocation::forProgram(parser.value(options.ini))), ui);
+    session->open();
+    return session;
+}
+
+} // namespace
+
 int runCheckFilesCommand(const QStringList& arguments) {
+    const QString command = QStringLiteral("check-files");
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Confere os arquivos do SAGRES de uma pasta (gerados por este ou outro programa) como o tribunal os "
         "receberá: cada arquivo contra o esquema do leiaute, os três arquivos do mês entre si e com os meses "
         "anteriores da unidade na mesma pasta de saída e, com --ini, os totais dos lançamentos por classe de "
         "conta contra o razão da base de dados. Imprime uma violação por linha; sai com 0 quando tudo está "
-        "de "
-        "acordo e 1 quando há violações.\n\nDIR: a pasta de saída da exportação (DIR/<mês>/contabil) ou a "
+        "de acordo e 1 quando há violações.\n\nDIR: a pasta de saída da exportação (DIR/<mês>/contabil) ou a "
         "própria pasta dos arquivos."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("DIR"), QStringLiteral("Pasta dos arquivos."));
-    const QCommandLineOption month(
-        QStringLiteral("month"), QStringLiteral("Mês a conferir, 01 a 14 (padrão: todos os meses da pasta)."),
-        QStringLiteral("MM"));
-    const QCommandLineOption ini(
-        QStringLiteral("ini"),
-        QStringLiteral("Arquivo VORN.INI da base de dados de onde os arquivos vieram."),
-        QStringLiteral("FILE"));
-    const QCommandLineOption entity(
-        QStringLiteral("entity"),
-        QStringLiteral(
-            "Com --ini: a entidade exportada sozinha (padrão: todas as entidades da unidade gestora)."),
-        QStringLiteral("N"));
-    parser.addOptions({month, ini, entity});
-    if (!parser.parse(arguments)) {
-        QTextStream(stderr) << "tcepi-sagres check-files: " << parser.errorText() << Qt::endl;
-        return exitcode::Usage;
-    }
+    const MonthCheckOptions options(
+        QStringLiteral("Mês a conferir, 01 a 14 (padrão: todos os meses da pasta)."));
+    parser.addOptions({options.month, options.ini, options.entity});
+    if (!parser.parse(arguments))
+        return usageError(command, parser.errorText());
     if (parser.isSet(QStringLiteral("help"))) {
         QTextStream(stdout) << parser.helpText();
         return exitcode::Ok;
     }
-    QTextStream err(stderr);
-    QTextStream out(stdout);
-    if (parser.positionalArguments().size() != 1) {
-        err << "tcepi-sagres check-files: informe uma pasta (DIR)" << Qt::endl;
+    if (parser.positionalArguments().size() != 1)
+        return usageError(command, QStringLiteral("informe uma pasta (DIR)"));
+    const std::optional<MonthCheckValues> values = readValues(parser, options, command);
+    if (!values)
         return exitcode::Usage;
-    }
-    int monthNumber = 0;
-    if (parser.isSet(month)) {
-        bool ok = false;
-        monthNumber = parser.value(month).trimmed().toInt(&ok);
-        if (!ok || monthNumber < 1 || monthNumber > 14) {
-            err << "tcepi-sagres check-files: mês inválido: " << parser.value(month) << " (01 a 14)"
-                << Qt::endl;
-            return exitcode::Usage;
-        }
-    }
-    std::optional<qint64> entityCode;
-    if (parser.isSet(entity)) {
-        bool ok = false;
-        entityCode = parser.value(entity).trimmed().toLongLong(&ok);
-        if (!ok || *entityCode < 0 || *entityCode > std::numeric_limits<qint32>::max()) {
-            err << "tcepi-sagres check-files: entidade inválida: " << parser.value(entity) << Qt::endl;
-            return exitcode::Usage;
-        }
-    }
     QString why;
-    const auto months = filecheck::monthsInFolder(parser.positionalArguments().first(), monthNumber, why);
-    if (months.isEmpty()) {
-        err << "tcepi-sagres check-files: " << why << Qt::endl;
-        return exitcode::Usage;
-    }
+    const auto months = filecheck::monthsInFolder(parser.positionalArguments().first(), values->month, why);
+    if (months.isEmpty())
+        return usageError(command, why);
     ConsoleInteraction ui;
     ui.setMessagesOnStandardError(true);
     try {
-        std::unique_ptr<shell::SuiteSession> session;
-        if (parser.isSet(ini)) {
-            session = std::make_unique<shell::SuiteSession>(
-                shell::SuiteConfig(shell::SuiteLocation::forProgram(parser.value(ini))), ui);
-            session->open();
-        } else {
-            err << "Sem --ini: os totais dos lançamentos não serão comparados com o razão da base de dados."
-                << Qt::endl;
+        const std::unique_ptr<shell::SuiteSession> session = openDatabase(parser, options, ui);
+        if (!session) {
+            QTextStream(stderr) << "Sem --ini: os totais dos lançamentos não serão comparados com o razão da "
+                                   "base de dados."
+                                << Qt::endl;
         }
+        QTextStream out(stdout);
         bool allPassed = true;
         for (const filecheck::MonthFilesRequest& request : months) {
             filecheck::MonthCheck check = filecheck::checkMonthFiles(request);
             if (session && !check.files.isEmpty())
-                filecheck::compareWithDatabase(check, session->yearDatabase(), entityCode);
+                filecheck::compareWithDatabase(check, session->yearDatabase(), values->entity);
             for (const QString& line : filecheck::checkTextLines(check, session != nullptr))
                 out << line << '\n';
             out.flush();
@@ -113,81 +138,50 @@ int runCheckFilesCommand(const QStringList& arguments) {
 }
 
 int runReceiptCommand(const QStringList& arguments) {
+    const QString command = QStringLiteral("receipt");
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Grava em PDF o Resumo da Remessa de um mês já gerado: unidade, mês, usuário e hora; de cada arquivo "
-        "o "
-        "tamanho, o SHA-256 e os registros por elemento; os totais dos lançamentos por classe de conta; o "
+        "o tamanho, o SHA-256 e os registros por elemento; os totais dos lançamentos por classe de conta; o "
         "resultado da conferência (a mesma de check-files)."));
     parser.addHelpOption();
     const QCommandLineOption dir(
         QStringLiteral("dir"),
         QStringLiteral("Pasta de saída da exportação (DIR/<mês>/contabil) ou a pasta dos arquivos."),
         QStringLiteral("DIR"));
-    const QCommandLineOption month(QStringLiteral("month"), QStringLiteral("Mês, 01 a 14."),
-                                   QStringLiteral("MM"));
-    const QCommandLineOption ini(
-        QStringLiteral("ini"),
-        QStringLiteral("Arquivo VORN.INI da base de dados de onde os arquivos vieram."),
-        QStringLiteral("FILE"));
-    const QCommandLineOption entity(
-        QStringLiteral("entity"),
-        QStringLiteral(
-            "Com --ini: a entidade exportada sozinha (padrão: todas as entidades da unidade gestora)."),
-        QStringLiteral("N"));
+    const MonthCheckOptions options(QStringLiteral("Mês, 01 a 14."));
     const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Pasta onde o PDF será gravado."),
                                  QStringLiteral("FOLDER"));
-    parser.addOptions({dir, month, ini, entity, out});
-    QTextStream err(stderr);
-    if (!parser.parse(arguments)) {
-        err << "tcepi-sagres receipt: " << parser.errorText() << Qt::endl;
-        return exitcode::Usage;
-    }
+    parser.addOptions({dir, options.month, options.ini, options.entity, out});
+    if (!parser.parse(arguments))
+        return usageError(command, parser.errorText());
     if (parser.isSet(QStringLiteral("help"))) {
         QTextStream(stdout) << parser.helpText();
         return exitcode::Ok;
     }
-    for (const QCommandLineOption* required : {&dir, &month, &out}) {
-        if (!parser.isSet(*required)) {
-            err << "tcepi-sagres receipt: falta a opção --" << required->names().first() << Qt::endl;
-            return exitcode::Usage;
-        }
+    for (const QCommandLineOption* required : {&dir, &options.month, &out}) {
+        if (!parser.isSet(*required))
+            return usageError(command, QStringLiteral("falta a opção --%1").arg(required->names().first()));
     }
-    bool ok = false;
-    const int monthNumber = parser.value(month).trimmed().toInt(&ok);
-    if (!ok || monthNumber < 1 || monthNumber > 14) {
-        err << "tcepi-sagres receipt: mês inválido: " << parser.value(month) << " (01 a 14)" << Qt::endl;
+    const std::optional<MonthCheckValues> values = readValues(parser, options, command);
+    if (!values)
         return exitcode::Usage;
-    }
-    std::optional<qint64> entityCode;
-    if (parser.isSet(entity)) {
-        entityCode = parser.value(entity).trimmed().toLongLong(&ok);
-        if (!ok || *entityCode < 0 || *entityCode > std::numeric_limits<qint32>::max()) {
-            err << "tcepi-sagres receipt: entidade inválida: " << parser.value(entity) << Qt::endl;
-            return exitcode::Usage;
-        }
-    }
     QString why;
-    const auto months = filecheck::monthsInFolder(parser.value(dir), monthNumber, why);
-    if (months.isEmpty()) {
-        err << "tcepi-sagres receipt: " << why << Qt::endl;
-        return exitcode::Usage;
-    }
+    const auto months = filecheck::monthsInFolder(parser.value(dir), values->month, why);
+    if (months.isEmpty())
+        return usageError(command, why);
     const QString folder = QFileInfo(parser.value(out)).absoluteFilePath();
     if (!QDir().mkpath(folder)) {
-        err << "tcepi-sagres receipt: não foi possível criar a pasta " << folder << Qt::endl;
+        QTextStream(stderr) << "tcepi-sagres receipt: não foi possível criar a pasta " << folder << Qt::endl;
         return exitcode::Failure;
     }
     ConsoleInteraction ui;
     ui.setMessagesOnStandardError(true);
     try {
         filecheck::MonthCheck check = filecheck::checkMonthFiles(months.first());
-        if (parser.isSet(ini)) {
-            shell::SuiteSession session(
-                shell::SuiteConfig(shell::SuiteLocation::forProgram(parser.value(ini))), ui);
-            session.open();
-            filecheck::compareWithDatabase(check, session.yearDatabase(), entityCode);
-            session.closeAll();
+        if (const std::unique_ptr<shell::SuiteSession> session = openDatabase(parser, options, ui)) {
+            filecheck::compareWithDatabase(check, session->yearDatabase(), values->entity);
+            session->closeAll();
         }
         const QString path =
             filecheck::writeRemittanceReceipt(check, filecheck::senderOfFiles(check), folder);

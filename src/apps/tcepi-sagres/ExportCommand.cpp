@@ -47,8 +47,7 @@ private:
 };
 
 int usageError(const QString& message) {
-    err() << "tcepi-sagres export: " << message << " (veja tcepi-sagres export --help)" << Qt::endl;
-    return exitcode::Usage;
+    return usageError(QStringLiteral("export"), message);
 }
 
 // What the run did, on standard output: the status table, the error list and the folder.
@@ -180,17 +179,16 @@ int runExportCommand(const QStringList& arguments) {
     const std::optional<bool> yes = answerOption(parser, answer);
     if (!yes)
         return usageError(QStringLiteral("--answer deve ser yes ou no"));
-    bool monthOk = false;
-    const int monthNumber = parser.value(month).trimmed().toInt(&monthOk);
-    if (!monthOk || monthNumber < 1 || monthNumber > court::ConsolidationMonth)
+    const std::optional<int> monthOption = referenceMonthOption(parser.value(month));
+    if (!monthOption)
         return usageError(QStringLiteral("mês inválido: %1 (01 a 14)").arg(parser.value(month)));
-    // TABEMPRESA.EMPRESA is an INTEGER: a code beyond its range names no entity.
-    bool entityOk = false;
-    const qlonglong entityCode = parser.value(entity).trimmed().toLongLong(&entityOk);
-    if (!entityOk || entityCode < 0 || entityCode > std::numeric_limits<qint32>::max())
+    const int monthNumber = *monthOption;
+    const std::optional<qint64> entityOption = entityCodeOption(parser.value(entity));
+    if (!entityOption)
         return usageError(QStringLiteral("entidade inválida: %1 (o código de TABEMPRESA.EMPRESA, de 0 a %2)")
                               .arg(parser.value(entity))
                               .arg(std::numeric_limits<qint32>::max()));
+    const qint64 entityCode = *entityOption;
 
     // SIGTERM and SIGINT cancel the run at its next safe point, as "Cancelar" does.
     shell::termination::claim();

@@ -381,13 +381,16 @@ void ExportRun::writeFiles(const ExportContext& context) {
     QStringList written;
     // The files written, for the month's check once they are in the month's folder.
     SentFilesCheck check(context);
+    const auto finalPathOf = [&](const QString& baseName) {
+        return context.monthFolder() + baseName + QStringLiteral(".xml");
+    };
     // A file that fails or is cancelled halfway is not saved: none of its rows may read as written.
     const auto writing = [&](const QString& baseName, filecheck::FileKind kind,
                              const std::function<bool()>& write) {
         try {
             if (write()) {
                 written.append(baseName);
-                check.fileWritten(kind, context.monthFolder() + baseName + QStringLiteral(".xml"));
+                check.fileWritten(kind, finalPathOf(baseName));
             }
         } catch (...) {
             m_journal.markFileNotSaved(baseName + QStringLiteral(".xml"));
@@ -403,9 +406,8 @@ void ExportRun::writeFiles(const ExportContext& context) {
         if (m_entryLines)
             entries.setLineSource(m_entryLines);
         // The largest file is checked while it is written: by its end, so is its check.
-        const QString finalPath =
-            context.monthFolder() + AccountingEntriesFile::BaseName + QStringLiteral(".xml");
-        filecheck::ScanWhileWriting scan(filecheck::FileKind::Entries, finalPath);
+        filecheck::ScanWhileWriting scan(filecheck::FileKind::Entries,
+                                         finalPathOf(AccountingEntriesFile::BaseName));
         entries.setByteSink([&scan](const char* data, qsizetype size) { scan.feed(data, size); });
         if (!entries.write())
             return false;

@@ -1,5 +1,6 @@
 #include "MonthFileSet.h"
 
+#include "filecheck/LayoutSchemas.h"
 #include "io/WholeFile.h"
 
 #include <QDir>
@@ -35,8 +36,10 @@ void replace(const QString& from, const QString& to) {
 } // namespace
 
 QStringList MonthFileSet::names() {
-    return {QStringLiteral("CadastrosAuxiliares.xml"), QStringLiteral("LancamentosContabeis.xml"),
-            QStringLiteral("EmpenhoseRP.xml")};
+    QStringList names;
+    for (const filecheck::FileKind kind : filecheck::AllFileKinds)
+        names.append(filecheck::fileNameOf(kind));
+    return names;
 }
 
 MonthFileSet::MonthFileSet(QString monthFolder) : m_monthFolder(std::move(monthFolder)) {}

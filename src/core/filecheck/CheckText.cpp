@@ -6,22 +6,11 @@
 
 namespace tcepi::filecheck {
 
-QString brazilianAmount(const db::Decimal& amount) {
-    const QString plain = amount.abs().toString(2);
-    const qsizetype point = plain.indexOf(QLatin1Char('.'));
-    QString whole = plain.left(point);
-    for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
-        whole.insert(i, QLatin1Char('.'));
-    return (amount.isNegative() ? QStringLiteral("-") : QString()) + whole + QLatin1Char(',') +
-           plain.mid(point + 1);
-}
-
 QStringList checkTextLines(const MonthCheck& check, bool ledgerCompared) {
     const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
     QStringList lines;
     lines.append(QStringLiteral("Mês %1 da unidade gestora %2%3, exercício %4 (%5)")
-                     .arg(check.month, 2, 10, QLatin1Char('0'))
-                     .arg(check.unit,
+                     .arg(monthCode(check.month), check.unit,
                           check.unitName.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(check.unitName),
                           check.year, check.folder));
     for (const QString& note : check.notes)

@@ -10,7 +10,4 @@ namespace tcepi::filecheck {
 // per file, one line per violation, the result.
 QStringList checkTextLines(const MonthCheck& check, bool ledgerCompared);
 
-// "1.234.567,89": an amount as the reports show it.
-QString brazilianAmount(const db::Decimal& amount);
-
 } // namespace tcepi::filecheck

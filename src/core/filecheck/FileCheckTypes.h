@@ -6,8 +6,10 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QVector>
 #include <optional>
+#include <string_view>
 
 namespace tcepi::filecheck {
 
@@ -26,6 +28,22 @@ struct ClassTotals {
     db::Decimal credits{0, 2};
 };
 using TotalsByClass = QMap<QString, ClassTotals>;
+
+// Adds up amounts in cents per account class, the file's lines and the ledger's alike, so that
+// both sides name a class by one rule: the account's first character past any blank, "?" for an
+// account with none.
+class ClassTotalsCounter {
+public:
+    void add(QStringView account, bool debit, qint64 cents);
+    // An account as the file's bytes give it (its code is ASCII).
+    void add(std::string_view account, bool debit, qint64 cents);
+    TotalsByClass totals() const;
+
+private:
+    void addToClass(QChar accountClass, bool debit, qint64 cents);
+
+    QMap<QChar, std::pair<qint64, qint64>> m_cents; // debits, credits
+};
 
 // What one file of the month holds and how it fared.
 struct FileReport {

@@ -12,6 +12,16 @@ QString money(qint64 cents) {
     return db::Decimal(cents, 2).toString();
 }
 
+// How a bank account and a decree are named in both kinds of file: "bank/agency/account",
+// "number/year".
+QString bankAccountKey(const std::string& bank, const std::string& agency, const std::string& account) {
+    return text(bank) + QLatin1Char('/') + text(agency) + QLatin1Char('/') + text(account);
+}
+
+QString decreeKey(const std::string& number, const std::string& year) {
+    return text(number) + QLatin1Char('/') + text(year);
+}
+
 } // namespace
 
 std::optional<qint64> centsOf(std::string_view value) {
@@ -136,11 +146,9 @@ void FileFacts::ended(std::string_view localName, int depth, std::string_view va
         else if (m_record == "Acao" && localName == "codigoAcao")
             m_registered[NameKind::Action].insert(text(value));
         else if (m_record == "Decreto" && localName == "numeroDecreto")
-            m_registered[NameKind::Decree].insert(text(m_decreeNumber) + QLatin1Char('/') +
-                                                  text(m_decreeYear));
+            m_registered[NameKind::Decree].insert(decreeKey(m_decreeNumber, m_decreeYear));
         else if (localName == "CadastroContaBancaria" && depth == 2) {
-            m_registered[NameKind::BankAccount].insert(text(m_bank) + QLatin1Char('/') + text(m_agency) +
-                                                       QLatin1Char('/') + text(m_account));
+            m_registered[NameKind::BankAccount].insert(bankAccountKey(m_bank, m_agency, m_account));
             m_bankDepth = 0;
         }
         return;
@@ -157,11 +165,10 @@ void FileFacts::ended(std::string_view localName, int depth, std::string_view va
     else if (localName == "codigoAcao")
         use(NameKind::Action, text(value), at);
     else if (localName == "numeroDecreto")
-        use(NameKind::Decree, text(m_decreeNumber) + QLatin1Char('/') + text(m_decreeYear), at);
+        use(NameKind::Decree, decreeKey(m_decreeNumber, m_decreeYear), at);
     else if (m_bankDepth > 0 && depth == m_bankDepth) {
         if (!m_bank.empty() || !m_account.empty())
-            use(NameKind::BankAccount,
-                text(m_bank) + QLatin1Char('/') + text(m_agency) + QLatin1Char('/') + text(m_account), at);
+            use(NameKind::BankAccount, bankAccountKey(m_bank, m_agency, m_account), at);
         m_bankDepth = 0;
     }
 
@@ -190,13 +197,7 @@ void FileFacts::finishItem() {
     }
     const qint64 cents = *m_itemCents;
     (debit ? m_entryDebits : m_entryCredits) += cents;
-    std::size_t first = 0;
-    while (first < m_itemAccount.size() && m_itemAccount[first] == ' ')
-        ++first;
-    const QString accountClass =
-        first < m_itemAccount.size() ? QString(QLatin1Char(m_itemAccount[first])) : QStringLiteral("?");
-    ClassTotals& totals = m_totals[accountClass];
-    (debit ? totals.debits : totals.credits) += db::Decimal(cents, 2);
+    m_totals.add(std::string_view(m_itemAccount), debit, cents);
 }
 
 void FileFacts::finishEntry() {

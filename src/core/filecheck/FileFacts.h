@@ -43,7 +43,7 @@ public:
     const QHash<NameKind, QMap<QString, NameUse>>& used() const { return m_used; }
     // Entries whose debits and credits differ.
     const QVector<Violation>& unbalanced() const { return m_unbalanced; }
-    const TotalsByClass& totals() const { return m_totals; }
+    TotalsByClass totals() const { return m_totals.totals(); }
 
 private:
     void use(NameKind kind, const QString& key, const ScanPosition& at);
@@ -56,7 +56,7 @@ private:
     QHash<NameKind, QSet<QString>> m_registered;
     QHash<NameKind, QMap<QString, NameUse>> m_used;
     QVector<Violation> m_unbalanced;
-    TotalsByClass m_totals;
+    ClassTotalsCounter m_totals;
 
     bool m_inHeader = false;
     std::string m_record; // the record element (depth 2) being read

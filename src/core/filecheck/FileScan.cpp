@@ -1,14 +1,13 @@
 #include "FileScan.h"
 
 #include "SchemaMessages.h"
+#include "Sha256.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <cstring>
 #include <libxml/parser.h>
 #include <libxml/xmlschemas.h>
 #include <memory>
-#include <openssl/evp.h>
 #include <vector>
 
 namespace tcepi::filecheck {
@@ -140,7 +139,6 @@ private:
             }
         }
         m_records.emplace_back(localName, 1);
-        m_report.records.append({QString::fromUtf8(reinterpret_cast<const char*>(localName)), 0});
     }
 
     void add(const SchemaMessage& message, int reportedLine) {
@@ -159,8 +157,8 @@ private:
 
 public:
     void finishCounts() {
-        for (qsizetype i = 0; i < m_report.records.size(); ++i)
-            m_report.records[i].second = m_records[std::size_t(i)].second;
+        for (const auto& [name, records] : m_records)
+            m_report.records.append({QString::fromUtf8(reinterpret_cast<const char*>(name)), records});
     }
 
 private:
@@ -179,11 +177,9 @@ private:
 // What a scan holds between two pieces of the file.
 class FileScan::State {
 public:
-    State(QString path, FileKind kind, ElementReader& reader)
-        : kind(kind), reader(reader), digest(EVP_MD_CTX_new(), &EVP_MD_CTX_free) {
+    State(QString path, FileKind kind, ElementReader& reader) : kind(kind), reader(reader) {
         report.path = std::move(path);
         report.name = QFileInfo(report.path).fileName();
-        EVP_DigestInit_ex(digest.get(), EVP_sha256(), nullptr);
     }
     ~State() {
         if (parser)
@@ -197,7 +193,7 @@ public:
     FileKind kind;
     ElementReader& reader;
     FileReport report;
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> digest;
+    Sha256 digest;
     // The first bytes, kept until they tell the namespace the file declares.
     QByteArray opening;
     std::unique_ptr<Parse> parse;
@@ -227,7 +223,6 @@ void FileScan::start() {
         base = defaultNamespaceBase();
     xmlSchemaPtr schema = layoutSchema(state.kind, base);
     state.parse = std::make_unique<Parse>(state.reader, state.report);
-    std::memset(&state.handlers, 0, sizeof state.handlers);
     state.handlers.initialized = XML_SAX2_MAGIC;
     state.handlers.startElementNs = &Parse::startElement;
     state.handlers.endElementNs = &Parse::endElement;
@@ -250,7 +245,7 @@ void FileScan::feed(const char* data, qsizetype size) {
     if (size <= 0)
         return;
     state.report.size += size;
-    EVP_DigestUpdate(state.digest.get(), data, std::size_t(size));
+    state.digest.add(data, size);
     if (!state.parser) {
         state.opening.append(data, size);
         if (state.opening.size() >= OpeningBytes)
@@ -278,10 +273,7 @@ FileReport FileScan::finish() {
              QStringLiteral("mais %1 violações do leiaute neste arquivo, não listadas")
                  .arg(state.parse->hiddenViolations())});
     }
-    unsigned char value[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_DigestFinal_ex(state.digest.get(), value, &length);
-    state.report.sha256 = QByteArray(reinterpret_cast<const char*>(value), int(length)).toHex();
+    state.report.sha256 = state.digest.hex();
     return std::move(state.report);
 }
 

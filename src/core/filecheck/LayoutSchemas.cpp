@@ -1,5 +1,9 @@
 #include "LayoutSchemas.h"
 
+#include "export/entries/AccountingEntriesFile.h"
+#include "export/files/CommitmentsFile.h"
+#include "export/files/RegistriesFile.h"
+
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
@@ -75,23 +79,13 @@ QString defaultNamespaceBase() {
 QString fileNameOf(FileKind kind) {
     switch (kind) {
     case FileKind::Registries:
-        return QStringLiteral("CadastrosAuxiliares.xml");
+        return exportrun::RegistriesFile::BaseName + QStringLiteral(".xml");
     case FileKind::Entries:
-        return QStringLiteral("LancamentosContabeis.xml");
+        return exportrun::AccountingEntriesFile::BaseName + QStringLiteral(".xml");
     case FileKind::Commitments:
-        return QStringLiteral("EmpenhoseRP.xml");
+        return exportrun::CommitmentsFile::BaseName + QStringLiteral(".xml");
     }
     return {};
-}
-
-bool kindOfFileName(const QString& name, FileKind& kind) {
-    for (const FileKind candidate : {FileKind::Registries, FileKind::Entries, FileKind::Commitments}) {
-        if (name.compare(fileNameOf(candidate), Qt::CaseInsensitive) == 0) {
-            kind = candidate;
-            return true;
-        }
-    }
-    return false;
 }
 
 _xmlSchema* layoutSchema(FileKind kind, const QString& namespaceBase) {

@@ -8,10 +8,11 @@ namespace tcepi::filecheck {
 
 // The three files the court takes each month, as the layout names them.
 enum class FileKind { Registries, Entries, Commitments };
+// In the order the export writes them.
+inline constexpr FileKind AllFileKinds[] = {FileKind::Registries, FileKind::Entries, FileKind::Commitments};
 
-// The file's name in a month's folder, and the kind of a file of that name (empty: none).
+// The file's name in a month's folder (the generators' own).
 QString fileNameOf(FileKind kind);
-bool kindOfFileName(const QString& name, FileKind& kind);
 
 // The layout of a file as an XML Schema, compiled once per process and namespace base (the
 // court's address, "http://www.tce.pi.gov.br" unless the installation sends under another one).

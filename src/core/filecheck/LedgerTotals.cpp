@@ -5,6 +5,8 @@
 #include "export/entries/LedgerQueries.h"
 #include "filecheck/MonthFilesCheck.h"
 
+#include <algorithm>
+
 namespace tcepi::filecheck {
 
 TotalsByClass ledgerTotalsByClass(db::Connection& connection, const exportrun::ExportContext& context) {
@@ -15,15 +17,14 @@ TotalsByClass ledgerTotalsByClass(db::Connection& connection, const exportrun::E
                         exportrun::monthLinesSource(context, QStringLiteral("CONDIA_TCE"),
                                                     QStringLiteral("CONPLA_TCE"), QStringLiteral("E")) +
                         QStringLiteral(" GROUP BY 1, 2");
-    TotalsByClass totals;
+    ClassTotalsCounter totals;
     db::ResultSet rows = connection.query(sql, {context.period().firstDay(), context.period().lastDay()});
     while (rows.next()) {
-        const QString accountClass = rows.text(QStringLiteral("CLASSE")).trimmed();
-        const db::Decimal amount = rows.decimal(QStringLiteral("VALOR")).rounded(2);
-        ClassTotals& sums = totals[accountClass.isEmpty() ? QStringLiteral("?") : accountClass];
-        (rows.text(QStringLiteral("NATUREZA")) == QLatin1String("1") ? sums.debits : sums.credits) += amount;
+        totals.add(rows.text(QStringLiteral("CLASSE")),
+                   rows.text(QStringLiteral("NATUREZA")) == QLatin1String("1"),
+                   rows.decimal(QStringLiteral("VALOR")).rounded(2).units());
     }
-    return totals;
+    return totals.totals();
 }
 
 std::optional<exportrun::ExportContext> contextOfFiles(db::Connection& connection, const QString& unit,
@@ -62,15 +63,10 @@ std::optional<exportrun::ExportContext> contextOfFiles(db::Connection& connectio
     return exportrun::ExportContext(std::move(values));
 }
 
-} // namespace tcepi::filecheck
-
-namespace tcepi::filecheck {
-
 void compareWithDatabase(MonthCheck& check, db::Connection& connection, std::optional<qint64> entity) {
-    bool hasEntries = false;
-    for (const FileReport& file : std::as_const(check.files))
-        hasEntries = hasEntries ||
-                     file.name.compare(QStringLiteral("LancamentosContabeis.xml"), Qt::CaseInsensitive) == 0;
+    const bool hasEntries = std::any_of(check.files.cbegin(), check.files.cend(), [](const FileReport& file) {
+        return file.name.compare(fileNameOf(FileKind::Entries), Qt::CaseInsensitive) == 0;
+    });
     if (!hasEntries) {
         check.notes.append(
             QStringLiteral("Sem arquivo de lançamentos contábeis: nada a comparar com o razão."));

@@ -25,10 +25,6 @@ std::optional<exportrun::ExportContext> contextOfFiles(db::Connection& connectio
                                                        const QString& year, int month,
                                                        std::optional<qint64> entity, QString& why);
 
-} // namespace tcepi::filecheck
-
-namespace tcepi::filecheck {
-
 // Compares the month's entries with the ledger of the database the files came from (the unit's
 // entities, or `entity` alone when the month was exported for one entity): the differences are
 // violations; a comparison that cannot be made is a note saying why.

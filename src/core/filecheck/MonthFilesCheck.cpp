@@ -2,6 +2,7 @@
 
 #include "FileFacts.h"
 #include "FileScan.h"
+#include "MonthFolders.h"
 #include "court/ReferencePeriod.h"
 
 #include <QDir>
@@ -12,27 +13,13 @@ namespace tcepi::filecheck {
 
 namespace {
 
-const FileKind AllKinds[] = {FileKind::Registries, FileKind::Entries, FileKind::Commitments};
 constexpr int MaxListedPerRule = 200;
-
-QString twoDigits(int month) {
-    return QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
-}
 
 QString monthList(const QList<int>& months) {
     QStringList names;
     for (const int month : months)
-        names.append(twoDigits(month));
+        names.append(monthCode(month));
     return names.join(QStringLiteral(", "));
-}
-
-// A reader that only wants the facts: the registries of an earlier month.
-FileFacts scanFacts(const QString& path, FileKind kind, FileReport* report = nullptr) {
-    FileFacts facts(kind, QFileInfo(path).fileName());
-    FileReport scanned = FileScan::scanFile(path, kind, facts);
-    if (report)
-        *report = std::move(scanned);
-    return facts;
 }
 
 struct NameRule {
@@ -51,17 +38,11 @@ const NameRule NameRules[] = {
     {NameKind::Decree, "decreto (número/ano)", "decreto cadastrado em aux:Decreto"},
 };
 
-// The month a folder's name gives ("6" of ".../6/contabil"), 0 when it gives none.
-int monthOfFolder(const QString& folder) {
-    QDir dir(folder);
-    if (dir.dirName().compare(QStringLiteral("contabil"), Qt::CaseInsensitive) == 0)
-        dir.cdUp();
-    bool ok = false;
-    const int month = dir.dirName().toInt(&ok);
-    return ok && month >= 1 && month <= court::ConsolidationMonth ? month : 0;
-}
-
 } // namespace
+
+QString monthCode(int month) {
+    return QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
+}
 
 bool MonthCheck::passed() const {
     return violationCount() == 0;
@@ -83,8 +64,8 @@ QVector<Violation> MonthCheck::allViolations() const {
 }
 
 ScannedFile scanMonthFile(const QString& path, FileKind kind) {
-    FileReport report;
-    FileFacts facts = scanFacts(path, kind, &report);
+    FileFacts facts(kind, QFileInfo(path).fileName());
+    FileReport report = FileScan::scanFile(path, kind, facts);
     return {kind, std::move(report), std::move(facts)};
 }
 
@@ -96,7 +77,7 @@ MonthCheck checkMonthFiles(const MonthFilesRequest& request, std::vector<Scanned
 
     // This month's files, each read once.
     std::vector<std::pair<FileKind, FileFacts>> facts;
-    for (const FileKind kind : AllKinds) {
+    for (const FileKind kind : AllFileKinds) {
         const QString path = QDir(check.folder).filePath(fileNameOf(kind));
         auto given = std::find_if(scanned.begin(), scanned.end(),
                                   [kind](const ScannedFile& file) { return file.kind == kind; });
@@ -108,17 +89,16 @@ MonthCheck checkMonthFiles(const MonthFilesRequest& request, std::vector<Scanned
         }
         if (!QFileInfo::exists(path))
             continue;
-        FileReport report;
-        facts.emplace_back(kind, scanFacts(path, kind, &report));
-        check.files.append(std::move(report));
+        ScannedFile file = scanMonthFile(path, kind);
+        facts.emplace_back(kind, std::move(file.facts));
+        check.files.append(std::move(file.report));
     }
     if (check.files.isEmpty()) {
-        check.notes.append(
-            QStringLiteral("Nenhum arquivo do SAGRES (%1) na pasta %2.")
-                .arg(QStringList{fileNameOf(FileKind::Registries), fileNameOf(FileKind::Entries),
-                                 fileNameOf(FileKind::Commitments)}
-                         .join(QStringLiteral(", ")),
-                     check.folder));
+        QStringList names;
+        for (const FileKind kind : AllFileKinds)
+            names.append(fileNameOf(kind));
+        check.notes.append(QStringLiteral("Nenhum arquivo do SAGRES (%1) na pasta %2.")
+                               .arg(names.join(QStringLiteral(", ")), check.folder));
         return check;
     }
 
@@ -135,7 +115,7 @@ MonthCheck checkMonthFiles(const MonthFilesRequest& request, std::vector<Scanned
         if (header.month.toInt() != check.month) {
             check.crossViolations.append(
                 {name, header.monthPath, header.monthLine, header.month,
-                 QStringLiteral("o mês %1 da pasta: o arquivo é de outro mês").arg(twoDigits(check.month))});
+                 QStringLiteral("o mês %1 da pasta: o arquivo é de outro mês").arg(monthCode(check.month))});
         }
         if (header.unit != check.unit) {
             check.crossViolations.append(
@@ -158,23 +138,17 @@ MonthCheck checkMonthFiles(const MonthFilesRequest& request, std::vector<Scanned
             registered[it.key()].unite(it.value());
     }
     QString outputFolder = request.outputFolder;
-    if (outputFolder.isEmpty() && folderMonth > 0 && folderMonth == check.month) {
-        QDir dir(check.folder);
-        if (dir.dirName().compare(QStringLiteral("contabil"), Qt::CaseInsensitive) == 0)
-            dir.cdUp();
-        dir.cdUp();
-        outputFolder = dir.absolutePath();
-    }
+    if (outputFolder.isEmpty() && folderMonth == check.month)
+        outputFolder = outputFolderOf(check.folder);
     QList<int> otherUnit;
     for (int month = 1; month < check.month; ++month) {
         const QString path =
-            QDir(outputFolder)
-                .filePath(QStringLiteral("%1/contabil/%2").arg(month).arg(fileNameOf(FileKind::Registries)));
+            QDir(monthFolderOf(outputFolder, month)).filePath(fileNameOf(FileKind::Registries));
         if (outputFolder.isEmpty() || !QFileInfo::exists(path)) {
             check.earlierMonthsMissing.append(month);
             continue;
         }
-        const FileFacts earlier = scanFacts(path, FileKind::Registries);
+        const FileFacts earlier = scanMonthFile(path, FileKind::Registries).facts;
         if (earlier.header().unit != check.unit || earlier.header().year != check.year) {
             otherUnit.append(month);
             check.earlierMonthsMissing.append(month);

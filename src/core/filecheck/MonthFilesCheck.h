@@ -43,6 +43,9 @@ MonthCheck checkMonthFiles(const MonthFilesRequest& request, std::vector<Scanned
 // The entries' debits and credits per account class against the ledger's for the same period.
 void compareWithLedger(MonthCheck& check, const TotalsByClass& ledger);
 
+// A reference month as the files write it: "06".
+QString monthCode(int month);
+
 // "LancamentosContabeis.xml: /lan:...[3]/lan:valorLancado (linha 120): valor \"1,50\"; esperado: ..."
 QString describe(const Violation& violation);
 

@@ -11,18 +11,40 @@ namespace tcepi::filecheck {
 namespace {
 
 bool holdsFiles(const QDir& dir) {
-    for (const FileKind kind : {FileKind::Registries, FileKind::Entries, FileKind::Commitments}) {
+    for (const FileKind kind : AllFileKinds) {
         if (QFileInfo::exists(dir.filePath(fileNameOf(kind))))
             return true;
     }
     return false;
 }
 
-QString monthFolderOf(const QDir& output, int month) {
-    return output.filePath(QStringLiteral("%1/contabil").arg(month));
+// The folder named by the month's number: the month's folder without its "contabil".
+QDir monthRootOf(const QString& monthFolder) {
+    QDir dir(monthFolder);
+    if (dir.dirName().compare(QStringLiteral("contabil"), Qt::CaseInsensitive) == 0)
+        dir.cdUp();
+    return dir;
 }
 
 } // namespace
+
+QString monthFolderOf(const QString& outputFolder, int month) {
+    return QDir(outputFolder).filePath(QStringLiteral("%1/contabil").arg(month));
+}
+
+int monthOfFolder(const QString& monthFolder) {
+    bool ok = false;
+    const int month = monthRootOf(monthFolder).dirName().toInt(&ok);
+    return ok && month >= 1 && month <= court::ConsolidationMonth ? month : 0;
+}
+
+QString outputFolderOf(const QString& monthFolder) {
+    if (monthOfFolder(monthFolder) == 0)
+        return {};
+    QDir dir = monthRootOf(monthFolder);
+    dir.cdUp();
+    return dir.absolutePath();
+}
 
 QVector<MonthFilesRequest> monthsInFolder(const QString& folder, int month, QString& why) {
     const QDir dir(folder);
@@ -33,7 +55,7 @@ QVector<MonthFilesRequest> monthsInFolder(const QString& folder, int month, QStr
     if (holdsFiles(dir))
         return {{dir.absolutePath(), month, QString()}};
     if (month > 0) {
-        const QDir monthDir(monthFolderOf(dir, month));
+        const QDir monthDir(monthFolderOf(dir.path(), month));
         if (!holdsFiles(monthDir)) {
             why = QStringLiteral("nenhum arquivo do SAGRES em %1")
                       .arg(QDir::toNativeSeparators(monthDir.path()));
@@ -43,7 +65,7 @@ QVector<MonthFilesRequest> monthsInFolder(const QString& folder, int month, QStr
     }
     QVector<MonthFilesRequest> months;
     for (int m = 1; m <= court::ConsolidationMonth; ++m) {
-        const QDir monthDir(monthFolderOf(dir, m));
+        const QDir monthDir(monthFolderOf(dir.path(), m));
         if (holdsFiles(monthDir))
             months.append({monthDir.absolutePath(), m, dir.absolutePath()});
     }

@@ -14,4 +14,11 @@ namespace tcepi::filecheck {
 // Empty, with `why` said, when there is nothing to check there.
 QVector<MonthFilesRequest> monthsInFolder(const QString& folder, int month, QString& why);
 
+// Where the export writes a month in its output folder: "<output>/<month>/contabil".
+QString monthFolderOf(const QString& outputFolder, int month);
+// The month a month's folder is named by ("6" of ".../6/contabil"), 0 when its name gives none;
+// and the output folder it is in (empty then).
+int monthOfFolder(const QString& monthFolder);
+QString outputFolderOf(const QString& monthFolder);
+
 } // namespace tcepi::filecheck

@@ -1,8 +1,9 @@
 #include "RemittanceReceipt.h"
 
-#include "CheckText.h"
 #include "MonthFilesCheck.h"
+#include "court/ReferencePeriod.h"
 #include "dataset/Table.h"
+#include "reports/Masks.h"
 #include "reports/PdfExport.h"
 
 #include <QDir>
@@ -22,10 +23,17 @@ using reports::Element;
 constexpr int PrintedViolations = 100;
 
 QString monthName(int month) {
-    static const char* const names[] = {"Janeiro",  "Fevereiro", "Março",        "Abril",       "Maio",
-                                        "Junho",    "Julho",     "Agosto",       "Setembro",    "Outubro",
-                                        "Novembro", "Dezembro",  "Encerramento", "Consolidação"};
-    return month >= 1 && month <= 14 ? QString::fromUtf8(names[month - 1]) : QString::number(month);
+    if (month == court::ClosingMonth)
+        return QStringLiteral("Encerramento");
+    if (month == court::ConsolidationMonth)
+        return QStringLiteral("Consolidação");
+    // "06 - Junho": the month's name as the export window lists it.
+    const QString item = court::itemOfMonth(month);
+    return item.isEmpty() ? QString::number(month) : item.mid(5);
+}
+
+QString amount(const db::Decimal& value) {
+    return reports::formatDecimal(value, reports::MoneyMask);
 }
 
 } // namespace
@@ -35,8 +43,7 @@ QString remittanceReceiptFileName(const MonthCheck& check) {
     unit.remove(QRegularExpression(QStringLiteral("[^0-9A-Za-z]")));
     return QStringLiteral("RESUMO_DA_REMESSA_%1_%2_%3.pdf")
         .arg(unit.isEmpty() ? QStringLiteral("UG") : unit)
-        .arg(check.month, 2, 10, QLatin1Char('0'))
-        .arg(check.year);
+        .arg(monthCode(check.month), check.year);
 }
 
 reports::Report remittanceReceipt(const MonthCheck& check, const RemittanceSender& sender) {
@@ -96,12 +103,12 @@ reports::Report remittanceReceipt(const MonthCheck& check, const RemittanceSende
             ledger = inLedger.debits == inFile.debits && inLedger.credits == inFile.credits
                          ? QStringLiteral("iguais aos do razão")
                          : QStringLiteral("razão: D %1 / C %2")
-                               .arg(brazilianAmount(inLedger.debits), brazilianAmount(inLedger.credits));
+                               .arg(amount(inLedger.debits), amount(inLedger.credits));
         }
         add(3, totals,
             {QStringLiteral("Classe %1").arg(accountClass),
-             QStringLiteral("Débitos %1").arg(brazilianAmount(inFile.debits)),
-             QStringLiteral("Créditos %1").arg(brazilianAmount(inFile.credits)), ledger});
+             QStringLiteral("Débitos %1").arg(amount(inFile.debits)),
+             QStringLiteral("Créditos %1").arg(amount(inFile.credits)), ledger});
     }
     const QString result = QStringLiteral("CONFERÊNCIA");
     addLine(4, result,
@@ -130,14 +137,13 @@ reports::Report remittanceReceipt(const MonthCheck& check, const RemittanceSende
                               QStringLiteral("Unidade gestora %1 - %2").arg(check.unit, check.unitName))
                    .size(9)
                    .center());
-    header.add(Element::label(
-                   QRectF(0, 13, width, 5),
-                   QStringLiteral("Referência: %1 de %2 (mês %3)   Enviado por: %4   Em: %5")
-                       .arg(monthName(check.month), check.year)
-                       .arg(check.month, 2, 10, QLatin1Char('0'))
-                       .arg(sender.user, brazil.toString(sender.when, QStringLiteral("dd/MM/yyyy HH:mm:ss"))))
-                   .size(9)
-                   .center());
+    header.add(
+        Element::label(QRectF(0, 13, width, 5),
+                       QStringLiteral("Referência: %1 de %2 (mês %3)   Enviado por: %4   Em: %5")
+                           .arg(monthName(check.month), check.year, monthCode(check.month), sender.user,
+                                brazil.toString(sender.when, QStringLiteral("dd/MM/yyyy HH:mm:ss"))))
+            .size(9)
+            .center());
     header.add(Element::pageNumber(QRectF(width - 40, 19, 40, 4)).size(7).right());
     header.add(Element::line(QPointF(0, 24), QPointF(width, 24), 0.3));
     section.pageHeader = header;

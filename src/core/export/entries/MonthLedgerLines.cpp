@@ -248,9 +248,8 @@ bool MonthLedgerLines::nextEntry(AccountingEntry& entry) {
     // The ledger's sums, every line counted, before any is left out of the file.
     for (std::size_t i = 0; i < m_lineCount; ++i) {
         const QVector<QVariant>& row = m_lines[i];
-        const qint64 cents = db::variantToDecimal(row[AmountPosition]).rounded(2).abs().units();
-        auto& sums = m_totals[row[ClassPosition].toString().trimmed()];
-        (row[NaturePosition].toString() == QLatin1String("1") ? sums.first : sums.second) += cents;
+        m_totals.add(row[ClassPosition].toString(), row[NaturePosition].toString() == QLatin1String("1"),
+                     db::variantToDecimal(row[AmountPosition]).rounded(2).abs().units());
     }
     // Items by section code in text order ("(12)" before "(2)"), then by the line's key.
     std::sort(m_lines.begin(), m_lines.begin() + static_cast<std::ptrdiff_t>(m_lineCount),
@@ -272,12 +271,7 @@ bool MonthLedgerLines::nextEntry(AccountingEntry& entry) {
 std::optional<filecheck::TotalsByClass> MonthLedgerLines::ledgerTotals() const {
     if (m_hasNext || !m_started)
         return std::nullopt;
-    filecheck::TotalsByClass totals;
-    for (auto it = m_totals.cbegin(); it != m_totals.cend(); ++it) {
-        totals[it.key().isEmpty() ? QStringLiteral("?") : it.key()] = {db::Decimal(it.value().first, 2),
-                                                                       db::Decimal(it.value().second, 2)};
-    }
-    return totals;
+    return m_totals.totals();
 }
 
 void MonthLedgerLines::visitLines(const Visitor& visit) {

@@ -3,7 +3,6 @@
 #include "EntryLineSource.h"
 #include "SectionSelectLists.h"
 
-#include <QMap>
 #include <QVariant>
 #include <QVector>
 #include <memory>
@@ -46,8 +45,8 @@ private:
     std::vector<QVector<QVariant>> m_lines; // the current entry's, the first m_lineCount of them
     std::size_t m_lineCount = 0;
     std::vector<QVector<QVariant>> m_done; // lines written, on their way back to the reader
-    // Every line's amount by account class and nature, in cents.
-    QMap<QString, std::pair<qint64, qint64>> m_totals;
+    // Every line's amount by account class and nature.
+    filecheck::ClassTotalsCounter m_totals;
 };
 
 } // namespace tcepi::exportrun
