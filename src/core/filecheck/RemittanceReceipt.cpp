@@ -134,7 +134,9 @@ reports::Report remittanceReceipt(const MonthCheck& check, const RemittanceSende
     Band header(27);
     header.add(Element::label(QRectF(0, 0, width, 7), RemittanceReceiptTitle).bold().size(14).center());
     header.add(Element::label(QRectF(0, 8, width, 5),
-                              QStringLiteral("Unidade gestora %1 - %2").arg(check.unit, check.unitName))
+                              check.unitName.isEmpty()
+                                  ? QStringLiteral("Unidade gestora %1").arg(check.unit)
+                                  : QStringLiteral("Unidade gestora %1 - %2").arg(check.unit, check.unitName))
                    .size(9)
                    .center());
     header.add(
