@@ -8,6 +8,7 @@
 #include "ExitCodes.h"
 #include "ExportCommand.h"
 #include "db/Connection.h"
+#include "shell/PortugueseLanguage.h"
 #include "shell/TerminationSignals.h"
 
 #include <QDir>
@@ -69,6 +70,9 @@ int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tcepi-sagres"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TCEPI_VERSION));
+    // Scripts read standard error: without Qt's translations the help's few Qt-made lines stay
+    // in English, which is no reason to add a line to every run.
+    tcepi::shell::speakPortuguese(app);
 
     QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() < 2) {

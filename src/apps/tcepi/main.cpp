@@ -3,10 +3,12 @@
 #include "db/Connection.h"
 #include "shell/DesktopStartup.h"
 #include "shell/MessageBoxInteraction.h"
+#include "shell/PortugueseLanguage.h"
 #include "shell/TcepiApplication.h"
 #include "shell/TerminationSignals.h"
 
 #include <QCommandLineParser>
+#include <QTextStream>
 
 using namespace tcepi;
 
@@ -16,7 +18,8 @@ int main(int argc, char* argv[]) {
     ui::TcepiApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tcepi"));
     QApplication::setApplicationVersion(QStringLiteral(TCEPI_VERSION));
-    app.setApplicationDisplayName(QStringLiteral("TCE-PI [SAGRES]"));
+    if (const QString missing = shell::speakPortuguese(app); !missing.isEmpty())
+        QTextStream(stderr) << missing << Qt::endl;
 
     QCommandLineParser parser;
     const QCommandLineOption ini(QStringLiteral("ini"), QStringLiteral("Arquivo VORN.INI a usar."),

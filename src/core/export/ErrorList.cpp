@@ -4,6 +4,7 @@
 #include "db/Record.h"
 #include "reports/CommonParts.h"
 #include "reports/ErrorListReport.h"
+#include "shell/ModuleDataFolder.h"
 #include "shell/SuiteSession.h"
 #include "store/DataPacket.h"
 
@@ -14,11 +15,13 @@ namespace tcepi::exportrun {
 QString errorListPath(const QString& programFolder) {
     QString folder = qEnvironmentVariable("TCEPI_LOG_FOLDER");
     if (folder.isEmpty())
-        folder = programFolder;
+        folder = shell::moduleDataFolder(programFolder);
     return QDir(folder).filePath(QStringLiteral("LOG_ERROS.XML"));
 }
 
-void printErrorList(shell::SuiteSession& session) {
+namespace {
+
+reports::Report errorListReportOf(shell::SuiteSession& session) {
     const QString path = errorListPath(session.config().location().programFolder);
     if (ExportJournal::isErrorListIncomplete(path)) {
         session.ui().inform(
@@ -33,9 +36,19 @@ void printErrorList(shell::SuiteSession& session) {
     QString year = header.text(QStringLiteral("MEXER")).trimmed();
     if (year.isEmpty())
         year = session.workingYear();
-    reports::Report report =
-        reports::errorListReport(errors, header, year, reports::clientLogo(session.yearDatabase()));
+    return reports::errorListReport(errors, header, year, reports::clientLogo(session.yearDatabase()));
+}
+
+} // namespace
+
+void printErrorList(shell::SuiteSession& session) {
+    reports::Report report = errorListReportOf(session);
     session.ui().printReport(report);
+}
+
+void previewErrorList(shell::SuiteSession& session) {
+    reports::Report report = errorListReportOf(session);
+    session.ui().showReport(report);
 }
 
 } // namespace tcepi::exportrun

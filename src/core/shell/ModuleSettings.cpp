@@ -1,6 +1,7 @@
 #include "ModuleSettings.h"
 
 #include "IniFile.h"
+#include "ModuleDataFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,16 +18,24 @@ QString defaultsPath() {
 
 } // namespace
 
-ModuleSettings::ModuleSettings(const QString& programFolder) {
+ModuleSettings::ModuleSettings(const QString& programFolder)
+    : m_installed(QDir(programFolder).filePath(QStringLiteral("TCEPI.INI"))) {
     m_path = qEnvironmentVariable("TCEPI_MODULE_INI");
     if (m_path.isEmpty())
-        m_path = QDir(programFolder).filePath(QStringLiteral("TCEPI.INI"));
+        m_path = QDir(moduleDataFolder(programFolder)).filePath(QStringLiteral("TCEPI.INI"));
 }
 
 QString ModuleSettings::value(const QString& section, const QString& key, const QString& fallback) const {
     const QString own = IniFile::load(m_path).value(section, key, QString());
     if (!own.isEmpty())
         return own;
+    // Under a read-only program folder the user's own file comes first, and the one installed
+    // beside the program still answers what the user never changed.
+    if (m_installed != m_path) {
+        const QString installed = IniFile::load(m_installed).value(section, key, QString());
+        if (!installed.isEmpty())
+            return installed;
+    }
     return IniFile::load(defaultsPath()).value(section, key, fallback);
 }
 

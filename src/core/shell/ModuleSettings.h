@@ -4,12 +4,12 @@
 
 namespace tcepi::shell {
 
-// The module's own settings file, TCEPI.INI beside the executable (TCEPI_MODULE_INI names
-// another). It holds what the suite's files do not: the court validator's path, the database
-// user, and the values that were built into the program before and are settings now. A key it
-// lacks is taken from module-defaults.ini, shipped beside the programs (the database user and
-// password and the developer word the installations have always used live there, not in the
-// program), and then from the caller's fallback. Read at each use.
+// The module's own settings file, TCEPI.INI in the module's data folder (beside the executable
+// when that folder is writable, see moduleDataFolder; TCEPI_MODULE_INI names another). It holds what the
+// suite's files do not: the court validator's path, the database user, and the values that were built into
+// the program before and are settings now. A key it lacks is taken from module-defaults.ini, shipped beside
+// the programs (the database user and password and the developer word the installations have always used live
+// there, not in the program), and then from the caller's fallback. Read at each use.
 class ModuleSettings {
 public:
     explicit ModuleSettings(const QString& programFolder);
@@ -30,6 +30,7 @@ public:
 
 private:
     QString m_path;
+    QString m_installed; // the TCEPI.INI beside the executable
 };
 
 } // namespace tcepi::shell

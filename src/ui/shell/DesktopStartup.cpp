@@ -1,6 +1,7 @@
 #include "DesktopStartup.h"
 
 #include "MainWindow.h"
+#include "TcepiApplication.h"
 #include "db/DbError.h"
 #include "shell/ConfigError.h"
 #include "shell/LaunchArguments.h"
@@ -18,7 +19,7 @@ namespace tcepi::ui {
 namespace {
 
 void informUnhandled(shell::UserInteraction& interaction, const QString& text) {
-    interaction.inform(QApplication::applicationDisplayName(), text, shell::MessageIcon::Error);
+    interaction.inform(programCaption(), text, shell::MessageIcon::Error);
 }
 
 } // namespace

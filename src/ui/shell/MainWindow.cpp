@@ -84,6 +84,8 @@ MainWindow::MainWindow(shell::SuiteSession& session, const QString& userName, bo
 
     QToolBar* top = addToolBar(QStringLiteral("Principal"));
     top->setMovable(false);
+    top->setFloatable(false);
+    top->toggleViewAction()->setEnabled(false);
     top->addAction(QStringLiteral("Sair"), this, &MainWindow::leave);
 
     // The work area: a centred panel of the suite's width between two that share what is left.
@@ -307,6 +309,11 @@ void MainWindow::endOnRequest() {
 }
 
 void MainWindow::leave() {
+    const auto* exportWindow = qobject_cast<const ExportWindow*>(m_child);
+    if (exportWindow && exportWindow->isRunning()) {
+        close(); // asks first; a running export is never closed under its own feet
+        return;
+    }
     if (m_child) {
         closeChild();
         return;
@@ -357,12 +364,42 @@ void MainWindow::showEvent(QShowEvent* event) {
     }
 }
 
+QString MainWindow::leaveDuringExportQuestion() {
+    return QStringLiteral("Há uma geração de arquivos em andamento.\r\rDeseja interrompê-la e sair do "
+                          "módulo?");
+}
+
+bool MainWindow::mayEndNow() {
+    const auto* exportWindow = qobject_cast<const ExportWindow*>(m_child);
+    if (!exportWindow || !exportWindow->isRunning())
+        return true;
+    if (m_endRequested)
+        return false; // already asked and agreed: the run's end comes back here
+    const shell::Answer answer =
+        m_session.ui().ask(QStringLiteral("Atenção"), leaveDuringExportQuestion(),
+                           shell::MessageIcon::Question, shell::Buttons::YesNo, shell::Answer::No);
+    if (answer == shell::Answer::Yes && exportWindow->isRunning()) {
+        m_endRequested = true;
+        static_cast<ExportWindow*>(m_child)->cancel();
+        return false;
+    }
+    return !exportWindow->isRunning();
+}
+
 void MainWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
         close();
         return;
     }
     QMainWindow::keyPressEvent(event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!mayEndNow()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 } // namespace tcepi::ui

@@ -40,13 +40,23 @@ public:
     // point, and the program ends as "Sair" ends it once nothing runs.
     void endOnRequest();
 
+    // The question asked before the program ends while an export runs; the text of the box.
+    static QString leaveDuringExportQuestion();
+    // No menu of bars: unticking the top bar would hide "Sair" for good.
+    QMenu* createPopupMenu() override { return nullptr; }
+
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QWidget* buildSideBar();
     void closeChild();
+    // Escape or the window's close button while an export runs: asks, and when the user agrees
+    // the run cancels at its next safe point and the program ends after it. False when the
+    // program must not end now.
+    bool mayEndNow();
     void openValidator();
     void startDuplicateRegistryTool();
     shell::PublishingRight publishingRight() const;

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <utility>
 
 namespace tcepi::ui {
 
@@ -43,6 +44,20 @@ QMessageBox::StandardButton standardButton(shell::Answer answer) {
     return QMessageBox::NoButton;
 }
 
+// The questions quote their buttons ("Caso escolha \"NÃO\" ..."): their captions are said here, so
+// that they read the same with or without Qt's own translations installed.
+void namePortugueseButtons(QMessageBox& box) {
+    const std::pair<QMessageBox::StandardButton, const char16_t*> captions[] = {
+        {QMessageBox::Yes, u"&Sim"},
+        {QMessageBox::No, u"&Não"},
+        {QMessageBox::Ok, u"OK"},
+        {QMessageBox::Cancel, u"&Cancelar"}};
+    for (const auto& [which, caption] : captions) {
+        if (QAbstractButton* button = box.button(which))
+            button->setText(QString::fromUtf16(caption));
+    }
+}
+
 } // namespace
 
 QString MessageBoxInteraction::displayText(const QString& text) {
@@ -57,6 +72,7 @@ void MessageBoxInteraction::inform(const QString& caption, const QString& text, 
     if (shell::termination::requested())
         return;
     QMessageBox box(boxIcon(icon), caption, displayText(text), QMessageBox::Ok, m_parent);
+    namePortugueseButtons(box);
     box.exec();
 }
 
@@ -80,6 +96,7 @@ shell::Answer MessageBoxInteraction::ask(const QString& caption, const QString& 
         break;
     }
     QMessageBox box(boxIcon(icon), caption, displayText(text), set, m_parent);
+    namePortugueseButtons(box);
     box.setDefaultButton(standardButton(defaultAnswer));
     switch (box.exec()) {
     case QMessageBox::Yes:

@@ -12,11 +12,15 @@ namespace tcepi::ui {
 namespace {
 
 void showUnhandled(const QString& text) {
-    QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationDisplayName(),
+    QMessageBox::critical(QApplication::activeWindow(), programCaption(),
                           MessageBoxInteraction::displayText(text));
 }
 
 } // namespace
+
+QString programCaption() {
+    return QStringLiteral("TCE-PI [SAGRES]");
+}
 
 TcepiApplication::TcepiApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
