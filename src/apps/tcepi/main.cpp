@@ -15,6 +15,7 @@ using namespace tcepi;
 int main(int argc, char* argv[]) {
     // SIGTERM and SIGINT end the program as "Sair" does, from its first instant.
     shell::termination::claim();
+    shell::preferBrazilianDates();
     ui::TcepiApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tcepi"));
     QApplication::setApplicationVersion(QStringLiteral(TCEPI_VERSION));

@@ -19,4 +19,11 @@ QStringList qtTranslationFolders();
 // application object exists.
 QString speakPortuguese(QCoreApplication& application);
 
+// Before the application object exists: where the environment names no locale for dates and the
+// system's language is not Portuguese (a server session, a machine set up in English), Qt's own
+// views that show dates in the system's form (the file dialog's "Data de modificação") are told to
+// use Brazil's. Only the dates' category: the numbers' would also change how the C library reads
+// decimals.
+void preferBrazilianDates();
+
 } // namespace tcepi::shell

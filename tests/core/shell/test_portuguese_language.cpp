@@ -43,6 +43,9 @@ void TestPortugueseLanguage::qtTextsAreTranslated_data() {
     QTest::newRow("cancel") << "QPlatformTheme"
                             << "Cancel"
                             << "Cancelar";
+    QTest::newRow("file dialog's folders") << "QAbstractFileIconProvider"
+                                           << "Folder"
+                                           << "Pasta";
     QTest::newRow("paste") << "QLineEdit"
                            << "&Paste"
                            << "C&olar";
