@@ -1,5 +1,6 @@
 #include "ExportRun.h"
 
+#include "EntryLogFile.h"
 #include "ExportContext.h"
 #include "MonthFileSet.h"
 #include "SentFilesCheck.h"
@@ -18,13 +19,11 @@
 #include "shell/SystemUser.h"
 #include "shell/TerminationSignals.h"
 #include "shell/YearSettings.h"
-#include "store/DataPacket.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QSysInfo>
 #include <functional>
 #include <utility>
@@ -35,7 +34,6 @@ namespace {
 
 const QString Attention = QStringLiteral("Atenção");
 const QString NamespaceDefault = QStringLiteral("http://www.tce.pi.gov.br");
-const QString EntryLogFile = QStringLiteral("LancamentoContabil.xml");
 
 // Codes that reach a statement: digits only, and within the columns' INTEGER range.
 bool isCode(const QString& text) {
@@ -355,11 +353,10 @@ ExportRun::Flow ExportRun::checkAndPrepare(const ExportRequest& request, const E
     }
     // Developer mode: the entry log starts empty.
     if (m_developerMode) {
-        const QString folder = developerLogFolder();
-        QDir().mkpath(folder);
-        QFile::remove(folder + EntryLogFile);
-        store::savePacketFile(ExportJournal::newEntryLog(), folder + EntryLogFile);
-        m_journal.setEntryLog(store::loadPacketFile(folder + EntryLogFile));
+        QDir().mkpath(entryLogFolder());
+        QFile::remove(entryLogPath());
+        saveEntryLogFile(ExportJournal::newEntryLog(), entryLogPath());
+        m_journal.setEntryLog(loadEntryLogFile(entryLogPath()));
     }
     return Flow::Continue;
 }
@@ -451,7 +448,7 @@ void ExportRun::writeFiles(const ExportContext& context) {
     if (!names.isEmpty())
         m_check = check.finish(m_journal);
     if (m_developerMode)
-        store::savePacketFile(m_journal.entryLog(), developerLogFolder() + EntryLogFile);
+        saveEntryLogFile(m_journal.entryLog(), entryLogPath());
 }
 
 ExportOutcome ExportRun::close(Ending ending) {
@@ -517,14 +514,6 @@ ExportOutcome ExportRun::close(Ending ending) {
     ui.inform(QStringLiteral("Aviso"), QStringLiteral("Nenhum Arquivo para Ser Exportado!"),
               shell::MessageIcon::Warning);
     return ExportOutcome::NothingToExport;
-}
-
-QString ExportRun::developerLogFolder() const {
-#ifdef Q_OS_WIN
-    return QStringLiteral("C:\\Temp\\PI\\");
-#else
-    return QStandardPaths::writableLocation(QStandardPaths::TempLocation) + QStringLiteral("/PI/");
-#endif
 }
 
 } // namespace tcepi::exportrun

@@ -109,7 +109,6 @@ private:
     void writeFiles(const ExportContext& context);
     ExportOutcome close(Ending ending);
     Flow stopWith(const QString& text, std::optional<ExportRunView::Control> control = std::nullopt);
-    QString developerLogFolder() const;
 
     shell::SuiteSession& m_session;
     PreExportChecks& m_checks;
