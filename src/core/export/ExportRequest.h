@@ -15,7 +15,7 @@ namespace tcepi::exportrun {
 // command line's options. Texts are kept as typed; the run validates them.
 struct ExportRequest {
     int month = 0;            // 1 to 12, 13 closing, 14 consolidation; 0 when none is chosen
-    QString outputFolder;     // base folder, ending with the separator as the folder picker gives it
+    QString outputFolder;     // base folder, with or without its final separator
     QString entity;           // the accounting entity (TABEMPRESA.EMPRESA)
     QString entityName;       // written as the management unit's name in the files
     QString unit;             // the SAGRES management unit (TABEMPRESA.CODAUDESP)

@@ -12,6 +12,7 @@
 #include "export/entries/AccountingEntriesFile.h"
 #include "export/files/CommitmentsFile.h"
 #include "export/files/RegistriesFile.h"
+#include "filecheck/MonthFolders.h"
 #include "filecheck/ScanWhileWriting.h"
 #include "io/WholeFile.h"
 #include "shell/ModuleSettings.h"
@@ -250,11 +251,10 @@ std::optional<ExportContext> ExportRun::prepareContext(const ExportRequest& requ
     if (numberFormat.isEmpty())
         numberFormat = QStringLiteral("P");
 
-    // The folder text is taken as typed: the picker ends it with the separator, and a text
-    // without one gets the month straight after it, as the suite has always done.
-    const QString separator(QDir::separator());
+    // The month's folder inside the folder typed or picked, with or without its final
+    // separator: "/tmp/out10" and "/tmp/out10/" both give "/tmp/out10/1/contabil/".
     const QString monthFolder =
-        request.outputFolder + QString::number(month) + separator + QStringLiteral("contabil") + separator;
+        QDir::toNativeSeparators(filecheck::monthFolderOf(request.outputFolder, month)) + QDir::separator();
     const QString namespaceBase =
         shell::ModuleSettings(m_session.config().location().programFolder)
             .value(QStringLiteral("SAGRES"), QStringLiteral("NamespaceBase"), NamespaceDefault);

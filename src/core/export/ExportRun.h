@@ -69,7 +69,7 @@ struct ExportResult {
 };
 
 // The monthly SAGRES export: takes a request, validates it, runs the checks, and writes the
-// files of the month, in order, into "<output folder><month>/contabil/". Every ending passes
+// files of the month, in order, into "<output folder>/<month>/contabil/". Every ending passes
 // through one closing step that tells the user how the run ended and keeps the error list.
 class ExportRun {
 public:

@@ -330,7 +330,7 @@ void TestExportRun::outputFolderChain_data() {
     QTest::addColumn<QString>("folder");
     QTest::newRow("with separator, January") << true << 1 << "/1/contabil/";
     QTest::newRow("with separator, closing") << true << 13 << "/13/contabil/";
-    QTest::newRow("without separator, the month goes straight after it") << false << 2 << "2/contabil/";
+    QTest::newRow("without separator, the month inside it all the same") << false << 2 << "/2/contabil/";
 }
 
 void TestExportRun::outputFolderChain() {
