@@ -462,20 +462,25 @@ ExportOutcome ExportRun::close(Ending ending) {
             // The next run of the month finishes or drops what is left.
         }
     }
+    // Bars and caption empty before anything is said: the warning below must not sit under the
+    // name of a section that is no longer being written.
+    m_journal.setCaption(QString());
     if (m_view) {
         m_view->resetBars();
+        m_view->clearCaption();
         m_view->setRunning(false);
     }
-    m_journal.setCaption(QString());
     // A section left half-written by a Cancel or a failure is not shown as being written.
     m_journal.interruptCurrentRow();
-    // A cancelled or failed run has told the user why already, and wrote no file it did not
-    // finish: it claims no outcome of its own.
-    const bool claimsOutcome = ending == Ending::Completed || ending == Ending::Stopped;
+    // A run stopped by a failure, or by data the files cannot take, has said why already: its
+    // one message is the outcome. A run the user cancelled opens the error pane on what it found
+    // so far, and says so, as a finished one does.
+    const bool tellsErrors =
+        ending == Ending::Completed || ending == Ending::Stopped || ending == Ending::Cancelled;
     shell::UserInteraction& ui = m_session.ui();
     if (m_journal.hasErrors()) {
         m_journal.saveErrorList();
-        if (claimsOutcome) {
+        if (tellsErrors) {
             ui.inform(QStringLiteral("Aviso"),
                       QStringLiteral("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!"),
                       shell::MessageIcon::Warning);

@@ -38,6 +38,8 @@ public:
     virtual void setRunning(bool) {}
     virtual void setPrintErrorsVisible(bool) {}
     virtual void resetBars() {}
+    // The caption of the section being written, emptied when the run ends.
+    virtual void clearCaption() {}
 };
 
 // How a run ended.

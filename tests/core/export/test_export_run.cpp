@@ -464,9 +464,14 @@ void TestExportRun::cancelDuringTheFilesGoesThroughTheClosingStep() {
     });
     const exportrun::ExportResult result = f.exportNow();
     QCOMPARE(result.outcome, ExportOutcome::Cancelled);
-    QCOMPARE(f.ui.texts(), QStringList{QStringLiteral("Operação Cancelada pelo Usuário!")});
+    // The cancel said, then the closing step's word on the errors found so far.
+    QCOMPARE(f.ui.texts(),
+             QStringList(
+                 {QStringLiteral("Operação Cancelada pelo Usuário!"),
+                  QStringLiteral("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!")}));
     QCOMPARE(f.ui.messages()[0].caption, QStringLiteral("Gerando Arquivo"));
     QCOMPARE(f.ui.messages()[0].icon, MessageIcon::Error);
+    QCOMPARE(f.ui.messages()[1].icon, MessageIcon::Warning);
     // No section stays shown as being written, and the errors found so far are kept.
     for (const auto& row : result.status)
         QVERIFY2(row.state != exportrun::StatusList::State::Writing, qPrintable(row.element));
