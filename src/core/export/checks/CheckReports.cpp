@@ -34,15 +34,21 @@ struct Layout {
 
 constexpr double LineMm = 4.5;
 constexpr double TextPt = 8;
+// Kept free on both sides of every column, so that a column aligned right and the next one aligned
+// left do not read as one ("ENTIDADE BANCO", an entity 1 and a bank 004 as "1 004").
+constexpr double ColumnPaddingMm = 1.5;
+
+// Where a column's title and values are drawn: the column less its padding.
+QRectF inColumn(double x, double y, const Column& column) {
+    return QRectF(x + ColumnPaddingMm, y, column.widthMm - 2 * ColumnPaddingMm, LineMm);
+}
 
 Band columnHeaderBand(const QVector<Column>& columns, double width) {
     Band band(LineMm + 1.5);
     double x = 0;
     for (const Column& column : columns) {
-        band.add(Element::label(QRectF(x, 0.5, column.widthMm - 1, LineMm), column.title)
-                     .bold()
-                     .size(TextPt)
-                     .align(column.align));
+        band.add(
+            Element::label(inColumn(x, 0.5, column), column.title).bold().size(TextPt).align(column.align));
         x += column.widthMm;
     }
     band.add(Element::line(QPointF(0, LineMm + 1), QPointF(width, LineMm + 1), 0.2));
@@ -54,7 +60,7 @@ Band detailBand(const QVector<Column>& columns) {
     band.alternateShading = QColor(240, 240, 240);
     double x = 0;
     for (const Column& column : columns) {
-        band.add(Element::field(QRectF(x, 0, column.widthMm - 1, LineMm), column.field, column.mask)
+        band.add(Element::field(inColumn(x, 0, column), column.field, column.mask)
                      .size(TextPt)
                      .align(column.align)
                      .wrap());
