@@ -3,12 +3,15 @@
 #include "ScriptedInteraction.h"
 #include "export/ExportRun.h"
 #include "registries/PoliticalAgentWindow.h"
+#include "registries/PoliticalAgents.h"
 #include "shell/FormWidgets.h"
 #include "shell/SuiteSession.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -16,6 +19,8 @@
 #include <QTest>
 
 using namespace tcepi;
+
+Q_DECLARE_METATYPE(tcepi::shell::Answer)
 
 // The political agents' window on the demo installation, driven as the user does: a new agent
 // through its checks, the list and its search, the import, and the agent in the next export.
@@ -25,6 +30,9 @@ private Q_SLOTS:
     void initTestCase();
     void newAgentThroughTheChecks();
     void searchByCodeNeedsACode();
+    void invalidCpfRefusedByOk();
+    void deleteAsksFirst_data();
+    void deleteAsksFirst();
     void importFromThePreviousYear();
     void screenshot();
 
@@ -117,6 +125,68 @@ void TestPoliticalAgentWindow::searchByCodeNeedsACode() {
     QCOMPARE(window.codeEdit()->text(), QStringLiteral("2"));
     window.navigate(ui::PoliticalAgentWindow::Step::First);
     QCOMPARE(window.codeEdit()->text(), QStringLiteral("1"));
+}
+
+// A CPF that breaks the rule, then "&Ok" clicked with the mouse: refused as on Enter.
+void TestPoliticalAgentWindow::invalidCpfRefusedByOk() {
+    ui::PoliticalAgentWindow window(*m_session);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const int listed = window.list()->rowCount();
+    window.insert();
+    QTest::keyClicks(window.registeredEdit(), QStringLiteral("10042019"));
+    QTest::keyClicks(window.nameEdit(), QStringLiteral("ANTONIO DE MAIO"));
+    window.typeBox()->setCurrentText(QStringLiteral("VEREADOR"));
+    window.cpfEdit()->setFocus();
+    QTest::keyClicks(window.cpfEdit(), QStringLiteral("52998224724"));
+    m_ui.clear();
+    QTest::mouseClick(window.okButton(), Qt::LeftButton);
+    QCOMPARE(m_ui.texts(), QStringList{QStringLiteral("CPF do Agente Político Inválido!")});
+    QCOMPARE(m_ui.messages()[0].caption, QStringLiteral("Erro"));
+    QVERIFY(window.isEditing());
+    QCOMPARE(QApplication::focusWidget(), window.cpfEdit());
+    QCOMPARE(window.list()->rowCount(), listed);
+    QCOMPARE(m_session->yearDatabase()
+                 .scalar(QStringLiteral("SELECT COUNT(*) FROM TCEPI_AGENTEPOLITICO WHERE NOME = ?"),
+                         {QStringLiteral("ANTONIO DE MAIO")})
+                 .toInt(),
+             0);
+}
+
+void TestPoliticalAgentWindow::deleteAsksFirst_data() {
+    QTest::addColumn<shell::Answer>("answer");
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("no") << shell::Answer::No << false;
+    QTest::newRow("yes") << shell::Answer::Yes << true;
+}
+
+// "&Excluir" clicked: the agent goes only when the user says yes.
+void TestPoliticalAgentWindow::deleteAsksFirst() {
+    QFETCH(shell::Answer, answer);
+    QFETCH(bool, deleted);
+    registries::PoliticalAgent agent;
+    agent.cpf = QStringLiteral("111.444.777-35");
+    agent.name = QStringLiteral("AGENTE A EXCLUIR");
+    agent.type = QStringLiteral("3");
+    agent.registered = QDate(2019, 1, 2);
+    const int code = registries::saveAgent(m_session->yearDatabase(), agent);
+    ui::PoliticalAgentWindow window(*m_session);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.load(code);
+    QVERIFY(window.deleteButton()->isEnabled());
+    m_ui.clear();
+    m_ui.answer(answer);
+    QTest::mouseClick(window.deleteButton(), Qt::LeftButton);
+    QCOMPARE(m_ui.messages().size(), 1);
+    QCOMPARE(m_ui.messages()[0].kind, test::ScriptedInteraction::Kind::Ask);
+    QCOMPARE(m_ui.messages()[0].caption, QStringLiteral("Atenção"));
+    QCOMPARE(m_ui.messages()[0].text,
+             QStringLiteral("Deseja realmente excluir o agente político AGENTE A EXCLUIR?"));
+    QCOMPARE(registries::loadAgent(m_session->yearDatabase(), code).has_value(), !deleted);
+    QCOMPARE(window.codeEdit()->text(), deleted ? QString() : QString::number(code));
+    if (!deleted)
+        registries::deleteAgent(m_session->yearDatabase(), code);
 }
 
 void TestPoliticalAgentWindow::importFromThePreviousYear() {

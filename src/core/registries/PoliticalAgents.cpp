@@ -32,6 +32,10 @@ QVariantList agentValues(const PoliticalAgent& agent) {
 std::optional<AgentProblem> agentProblem(const PoliticalAgent& agent) {
     if (agent.cpf.trimmed().isEmpty())
         return AgentProblem{AgentField::Cpf, QStringLiteral("É Obrigatorio Preencher o Campo CPF!")};
+    // The same rule as when the CPF field is left with Enter or an arrow: a click on "&Ok" leaves
+    // it without either.
+    if (!agentCpfIsValid(agent.cpf))
+        return AgentProblem{AgentField::Cpf, invalidAgentCpfMessage()};
     if (agent.name.trimmed().isEmpty())
         return AgentProblem{AgentField::Name, QStringLiteral("É Obrigatorio Preencher o Campo NOME!")};
     if (agent.type.trimmed().isEmpty())
@@ -43,6 +47,15 @@ bool agentCpfIsValid(const QString& typed) {
     // Judged as a CPF whatever its length: the general document rule would take a masked CPF
     // (14 characters) for a CNPJ and refuse it.
     return court::isValidCpf(typed.trimmed());
+}
+
+QString invalidAgentCpfMessage() {
+    return QStringLiteral("CPF do Agente Político Inválido!");
+}
+
+QString deleteAgentQuestion(const PoliticalAgent& agent) {
+    return QStringLiteral("Deseja realmente excluir o agente político ") + agent.name.trimmed() +
+           QStringLiteral("?");
 }
 
 std::optional<PoliticalAgent> loadAgent(db::Connection& connection, int code) {

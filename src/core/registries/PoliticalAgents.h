@@ -29,7 +29,8 @@ struct PoliticalAgent {
 // The widest RG and issuing body the table stores.
 constexpr int AgentDocumentWidth = 10;
 
-// The first field that "&Ok" finds wrong, in the window's order, with its message.
+// The first field that "&Ok" finds wrong, in the window's order, with its message: a blank CPF,
+// a CPF that breaks the CPF rule, a blank name, no type.
 enum class AgentField { Cpf, Name, Type };
 struct AgentProblem {
     AgentField field;
@@ -37,8 +38,12 @@ struct AgentProblem {
 };
 std::optional<AgentProblem> agentProblem(const PoliticalAgent& agent);
 
-// The CPF rule on the digits of what was typed: "CPF do Agente Político Inválido!" otherwise.
+// The CPF rule on the digits of what was typed: invalidAgentCpfMessage() otherwise.
 bool agentCpfIsValid(const QString& typed);
+QString invalidAgentCpfMessage(); // "CPF do Agente Político Inválido!"
+
+// Asked before "&Excluir" deletes the agent: the agent is named, so that the user sees whom.
+QString deleteAgentQuestion(const PoliticalAgent& agent);
 
 std::optional<PoliticalAgent> loadAgent(db::Connection& connection, int code);
 // Stores the agent (a new one when its code is 0) in one transaction and returns its code;

@@ -134,6 +134,13 @@ int saveUnitTerm(db::Connection& connection, TermKind kind, const UnitTerm& term
     return code;
 }
 
+QString deleteTermQuestion(TermKind kind, const UnitTerm& term) {
+    const QString whom =
+        kind == TermKind::Manager ? QStringLiteral("o gestor ") : QStringLiteral("o ordenador de despesa ");
+    return QStringLiteral("Deseja realmente excluir ") + whom + term.agentName.trimmed() +
+           QStringLiteral(" da unidade ") + term.unit.trimmed() + QStringLiteral("?");
+}
+
 void deleteUnitTerm(db::Connection& connection, TermKind kind, int code) {
     db::Transaction transaction(connection);
     connection.execute(QStringLiteral("DELETE FROM ") + termKindTexts(kind).table +

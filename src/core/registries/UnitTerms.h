@@ -54,6 +54,8 @@ std::optional<UnitTerm> loadUnitTerm(db::Connection& connection, TermKind kind, 
 // Throws db::DbError when the database refuses it; nothing is then stored.
 int saveUnitTerm(db::Connection& connection, TermKind kind, const UnitTerm& term);
 void deleteUnitTerm(db::Connection& connection, TermKind kind, int code);
+// Asked before "&Excluir" deletes the term on screen, naming its agent and unit.
+QString deleteTermQuestion(TermKind kind, const UnitTerm& term);
 // "&Excluir Todos": every term of the registry.
 void deleteAllUnitTerms(db::Connection& connection, TermKind kind);
 

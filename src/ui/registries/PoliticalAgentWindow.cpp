@@ -192,7 +192,7 @@ bool PoliticalAgentWindow::eventFilter(QObject* watched, QEvent* event) {
 bool PoliticalAgentWindow::cpfAccepted() {
     if (registries::agentCpfIsValid(m_cpf->cpf()))
         return true;
-    m_session.ui().inform(QStringLiteral("Atenção"), QStringLiteral("CPF do Agente Político Inválido!"),
+    m_session.ui().inform(QStringLiteral("Atenção"), registries::invalidAgentCpfMessage(),
                           shell::MessageIcon::Warning);
     m_cpf->setFocus();
     return false;
@@ -322,6 +322,11 @@ void PoliticalAgentWindow::cancelEdit() {
 
 void PoliticalAgentWindow::remove() {
     if (m_editing || m_loaded == 0)
+        return;
+    // The record goes at once: nothing brings it back.
+    if (m_session.ui().ask(QStringLiteral("Atenção"), registries::deleteAgentQuestion(agentOnScreen()),
+                           shell::MessageIcon::Question, shell::Buttons::YesNo,
+                           shell::Answer::No) != shell::Answer::Yes)
         return;
     try {
         registries::deleteAgent(m_session.yearDatabase(), m_loaded);

@@ -59,6 +59,8 @@ public:
     QTableWidget* list() const { return m_list; }
     QLabel* countLabel() const { return m_count; }
     QTabWidget* tabs() const { return m_tabs; }
+    QPushButton* okButton() const { return m_ok; }
+    QPushButton* deleteButton() const { return m_delete; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -355,6 +355,11 @@ void UnitTermWindow::cancelEditing() {
 void UnitTermWindow::deleteTerm() {
     if (m_code == 0)
         return;
+    // The term goes at once: nothing brings it back.
+    if (m_session.ui().ask(Attention, registries::deleteTermQuestion(m_kind, termOnScreen()),
+                           shell::MessageIcon::Question, shell::Buttons::YesNo,
+                           shell::Answer::No) != shell::Answer::Yes)
+        return;
     try {
         registries::deleteUnitTerm(m_session.yearDatabase(), m_kind, m_code);
     } catch (const db::DbError& error) {

@@ -62,6 +62,10 @@ void TestPoliticalAgents::checksInOrder_data() {
                                << "ANA"
                                << "1" << std::optional(AgentField::Cpf)
                                << "É Obrigatorio Preencher o Campo CPF!";
+    QTest::newRow("CPF with a wrong check digit")
+        << "529.982.247-24"
+        << "ANA"
+        << "1" << std::optional(AgentField::Cpf) << "CPF do Agente Político Inválido!";
     QTest::newRow("no name") << "529.982.247-25"
                              << ""
                              << "" << std::optional(AgentField::Name)
