@@ -3,7 +3,9 @@
 #include "LinkSearchDialog.h"
 #include "db/DbError.h"
 #include "reports/Masks.h"
+#include "shell/CommandButton.h"
 #include "shell/DatabaseErrorDisplay.h"
+#include "shell/RecordList.h"
 #include "shell/SuiteSession.h"
 
 #include <QFocusEvent>
@@ -41,13 +43,6 @@ bool isEnter(const QKeyEvent* key) {
 }
 
 // Enter belongs to the boxes (search) and to the grid (confirm): no button may take it first.
-QPushButton* plainButton(const QString& caption, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    return button;
-}
-
 QLineEdit* box(int maxLength, QWidget* parent) {
     auto* edit = new QLineEdit(parent);
     edit->setMaxLength(maxLength);
@@ -70,10 +65,11 @@ AccountLookupDialog::AccountLookupDialog(shell::SuiteSession& session, const QSt
       m_bank(box(annexes::BankNumberLength, this)), m_ledgerCode(box(annexes::LedgerCodeLength, this)),
       m_linkGroup(box(annexes::LinkPartLength, this)), m_linkCode(box(annexes::LinkPartLength, this)),
       m_linkSearch(new QToolButton(this)), m_linkGroupName(linkName(this)), m_linkCodeName(linkName(this)),
-      m_kinds(new QListWidget(this)), m_grid(new QTableWidget(this)),
-      m_search(plainButton(QStringLiteral("&Procurar"), this)),
-      m_ok(plainButton(QStringLiteral("&Ok"), this)), m_new(plainButton(QStringLiteral("&Novo"), this)),
-      m_back(plainButton(QStringLiteral("&Voltar"), this)) {
+      m_kinds(new QListWidget(this)), m_grid(new RecordList({}, this)),
+      m_search(new CommandButton(QStringLiteral("&Procurar"), this)),
+      m_ok(new CommandButton(QStringLiteral("&Ok"), this)),
+      m_new(new CommandButton(QStringLiteral("&Novo"), this)),
+      m_back(new CommandButton(QStringLiteral("&Voltar"), this)) {
     setWindowTitle(annexes::AccountLookupCaption + annexes::accountLookupCaptionSuffix(entityCode));
     setModal(true);
     m_linkChooser = [this]() -> std::optional<annexes::ResourceLink> {
@@ -163,13 +159,7 @@ AccountLookupDialog::AccountLookupDialog(shell::SuiteSession& session, const QSt
     m_grid->setColumnCount(static_cast<int>(columns.size()));
     m_grid->setHorizontalHeaderLabels(columns);
     m_grid->horizontalHeader()->setSectionsClickable(true);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
-    m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setAlternatingRowColors(true);
     m_grid->installEventFilter(this);
     const QVector<int> widths{55, 100, 150, 105, 105, 105, 70, 45, 75, 75};
     for (int column = 0; column < widths.size(); ++column)

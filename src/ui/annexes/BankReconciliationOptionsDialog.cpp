@@ -3,6 +3,7 @@
 #include "AccountLookupDialog.h"
 #include "OptionsWindowPrint.h"
 #include "db/DbError.h"
+#include "shell/CommandButton.h"
 #include "shell/DatabaseErrorDisplay.h"
 #include "shell/FormWidgets.h"
 #include "shell/SuiteSession.h"
@@ -29,9 +30,9 @@ BankReconciliationOptionsDialog::BankReconciliationOptionsDialog(annexes::AnnexC
                                                                  annexes::CatalogueRow row, QWidget* parent)
     : QDialog(parent), m_context(std::move(context)), m_row(std::move(row)),
       m_runLookup([](AccountLookupDialog& lookup) { return lookup.exec() == QDialog::Accepted; }),
-      m_account(new QLineEdit(this)), m_search(new QPushButton(this)),
+      m_account(new QLineEdit(this)), m_search(new CommandButton(this)),
       m_ok(new QPushButton(QStringLiteral("&OK"), this)),
-      m_cancel(new QPushButton(QStringLiteral("&Cancelar"), this)) {
+      m_cancel(new CommandButton(QStringLiteral("&Cancelar"), this)) {
     setWindowTitle(annexes::bankReconciliationTitle(m_context.selection));
     setModal(true);
 
@@ -42,7 +43,6 @@ BankReconciliationOptionsDialog::BankReconciliationOptionsDialog(annexes::AnnexC
     accountLabel->setBuddy(m_account);
     m_search->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     m_search->setToolTip(QStringLiteral("Pesquisa de contas"));
-    m_search->setAutoDefault(false);
     connect(m_search, &QPushButton::clicked, this, &BankReconciliationOptionsDialog::searchAccount);
     auto* accountRow = new QHBoxLayout;
     accountRow->addWidget(accountLabel);
@@ -53,7 +53,6 @@ BankReconciliationOptionsDialog::BankReconciliationOptionsDialog(annexes::AnnexC
     // Enter in the box prints, as the window's one action.
     m_ok->setDefault(true);
     connect(m_ok, &QPushButton::clicked, this, &BankReconciliationOptionsDialog::print);
-    m_cancel->setAutoDefault(false);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

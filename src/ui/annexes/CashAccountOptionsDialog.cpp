@@ -1,6 +1,7 @@
 #include "CashAccountOptionsDialog.h"
 
 #include "OptionsWindowPrint.h"
+#include "shell/CommandButton.h"
 #include "shell/FormWidgets.h"
 #include "shell/SuiteSession.h"
 
@@ -21,7 +22,7 @@ CashAccountOptionsDialog::CashAccountOptionsDialog(annexes::AnnexContext context
       m_cashOnly(new QRadioButton(QStringLiteral("Só caixas"), this)),
       m_hideDiscounts(new QCheckBox(QStringLiteral("Não Mostrar Lançamentos de Descontos"), this)),
       m_print(new QPushButton(QStringLiteral("&Imprimir"), this)),
-      m_close(new QPushButton(QStringLiteral("Sair"), this)) {
+      m_close(new CommandButton(QStringLiteral("Sair"), this)) {
     setWindowTitle(annexes::cashAccountTitle(m_context.selection));
     setModal(true);
 
@@ -37,7 +38,6 @@ CashAccountOptionsDialog::CashAccountOptionsDialog(annexes::AnnexContext context
 
     m_print->setDefault(true);
     connect(m_print, &QPushButton::clicked, this, &CashAccountOptionsDialog::print);
-    m_close->setAutoDefault(false);
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

@@ -1,7 +1,9 @@
 #include "DestinationSearchDialog.h"
 
 #include "db/DbError.h"
+#include "shell/CommandButton.h"
 #include "shell/DatabaseErrorDisplay.h"
+#include "shell/RecordList.h"
 #include "shell/SuiteSession.h"
 
 #include <QEvent>
@@ -27,8 +29,8 @@ bool isEnter(const QKeyEvent* key) {
 
 DestinationSearchDialog::DestinationSearchDialog(shell::SuiteSession& session, QWidget* parent)
     : QDialog(parent), m_session(session), m_text(new QLineEdit(this)),
-      m_search(new QPushButton(QStringLiteral("&Pesquisar"), this)), m_grid(new QTableWidget(this)),
-      m_ok(new QPushButton(QStringLiteral("&OK"), this)) {
+      m_search(new CommandButton(QStringLiteral("&Pesquisar"), this)), m_grid(new RecordList({}, this)),
+      m_ok(new CommandButton(QStringLiteral("&OK"), this)) {
     setWindowTitle(QStringLiteral("Pesquisa Unidade / Setor"));
     setModal(true);
 
@@ -44,19 +46,12 @@ DestinationSearchDialog::DestinationSearchDialog(shell::SuiteSession& session, Q
 
     m_grid->setColumnCount(2);
     m_grid->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Unidade / Setor")});
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->verticalHeader()->hide();
     m_grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->installEventFilter(this);
     m_text->installEventFilter(this);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this] { confirm(); });
 
     // Enter belongs to the box (search) and the grid (confirm), not to a default button.
-    m_search->setAutoDefault(false);
-    m_ok->setAutoDefault(false);
     connect(m_search, &QPushButton::clicked, this, &DestinationSearchDialog::search);
     connect(m_ok, &QPushButton::clicked, this, &DestinationSearchDialog::confirm);
 

@@ -1,6 +1,7 @@
 #include "LinkSearchDialog.h"
 
 #include "db/DbError.h"
+#include "shell/CommandButton.h"
 #include "shell/SuiteSession.h"
 
 #include <QCheckBox>
@@ -31,8 +32,8 @@ bool isGroupNode(const QTreeWidgetItem* item) {
 LinkSearchDialog::LinkSearchDialog(shell::SuiteSession& session, QWidget* parent)
     : QDialog(parent), m_session(session), m_tree(new QTreeWidget(this)),
       m_onlyLinksInUse(new QCheckBox(QStringLiteral("Só Vinculos com ficha ou conta"), this)),
-      m_ok(new QPushButton(QStringLiteral("Ok"), this)),
-      m_back(new QPushButton(QStringLiteral("Voltar"), this)) {
+      m_ok(new CommandButton(QStringLiteral("Ok"), this)),
+      m_back(new CommandButton(QStringLiteral("Voltar"), this)) {
     setWindowTitle(QStringLiteral("Pesquisa de Vínculos"));
     setModal(true);
 
@@ -49,8 +50,6 @@ LinkSearchDialog::LinkSearchDialog(shell::SuiteSession& session, QWidget* parent
     connect(m_onlyLinksInUse, &QCheckBox::toggled, this, &LinkSearchDialog::rebuild);
 
     // Enter belongs to the tree's current link, not to a default button.
-    m_ok->setAutoDefault(false);
-    m_back->setAutoDefault(false);
     connect(m_ok, &QPushButton::clicked, this, &LinkSearchDialog::confirm);
     connect(m_back, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;

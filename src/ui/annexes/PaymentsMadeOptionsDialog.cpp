@@ -1,6 +1,7 @@
 #include "PaymentsMadeOptionsDialog.h"
 
 #include "OptionsWindowPrint.h"
+#include "shell/CommandButton.h"
 #include "shell/FormWidgets.h"
 #include "shell/SuiteSession.h"
 
@@ -19,7 +20,7 @@ PaymentsMadeOptionsDialog::PaymentsMadeOptionsDialog(annexes::AnnexContext conte
       m_budget(new QCheckBox(QStringLiteral("ORÇAMENTÁRIA"), this)),
       m_extraBudget(new QCheckBox(QStringLiteral("EXTRA-ORÇAMENTÁRIA"), this)),
       m_ok(new QPushButton(QStringLiteral("&OK"), this)),
-      m_back(new QPushButton(QStringLiteral("&Voltar"), this)) {
+      m_back(new CommandButton(QStringLiteral("&Voltar"), this)) {
     setObjectName(QStringLiteral("paymentsMadeOptions"));
     setWindowTitle(annexes::paymentsMadeTitle(m_context.selection));
     setModal(true);
@@ -32,7 +33,6 @@ PaymentsMadeOptionsDialog::PaymentsMadeOptionsDialog(annexes::AnnexContext conte
 
     m_ok->setDefault(true);
     connect(m_ok, &QPushButton::clicked, this, &PaymentsMadeOptionsDialog::print);
-    m_back->setAutoDefault(false);
     connect(m_back, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

@@ -2,6 +2,7 @@
 
 #include "OptionsWindowPrint.h"
 #include "reports/Masks.h"
+#include "shell/CommandButton.h"
 #include "shell/FormWidgets.h"
 #include "shell/SuiteSession.h"
 
@@ -60,13 +61,13 @@ QLineEdit* filteredEdit(const QString& pattern, int maxLength, QWidget* parent) 
 PensionContributionsWindow::PensionContributionsWindow(annexes::AnnexContext context,
                                                        annexes::CatalogueRow row, QWidget* parent)
     : QDialog(parent), m_context(std::move(context)), m_row(std::move(row)), m_book(m_context.session),
-      m_sheets(new QTabWidget(this)), m_change(new QPushButton(QStringLiteral("Alterar"), this)),
-      m_remove(new QPushButton(QStringLiteral("Excluir"), this)),
-      m_print(new QPushButton(QStringLiteral("Imprimir"), this)),
-      m_confirm(new QPushButton(QStringLiteral("Confirmar"), this)),
-      m_close(new QPushButton(QStringLiteral("Fechar"), this)),
-      m_addAgreement(new QPushButton(QStringLiteral("+"), this)),
-      m_removeAgreement(new QPushButton(QStringLiteral("-"), this)),
+      m_sheets(new QTabWidget(this)), m_change(new CommandButton(QStringLiteral("Alterar"), this)),
+      m_remove(new CommandButton(QStringLiteral("Excluir"), this)),
+      m_print(new CommandButton(QStringLiteral("Imprimir"), this)),
+      m_confirm(new CommandButton(QStringLiteral("Confirmar"), this)),
+      m_close(new CommandButton(QStringLiteral("Fechar"), this)),
+      m_addAgreement(new CommandButton(QStringLiteral("+"), this)),
+      m_removeAgreement(new CommandButton(QStringLiteral("-"), this)),
       // Codes and counts are whole numbers: a comma there would be no number at all.
       m_code(filteredEdit(QStringLiteral("[0-9]*"), 10, this)),
       m_term(filteredEdit(QStringLiteral("[0-9,]*"), 10, this)), m_termDate(new DateEdit(this)),
@@ -82,7 +83,6 @@ PensionContributionsWindow::PensionContributionsWindow(annexes::AnnexContext con
 
     auto* top = new QHBoxLayout;
     for (QPushButton* button : {m_change, m_remove, m_print}) {
-        button->setAutoDefault(false);
         button->setMinimumWidth(100);
         top->addWidget(button);
     }
@@ -90,7 +90,6 @@ PensionContributionsWindow::PensionContributionsWindow(annexes::AnnexContext con
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);
     for (QPushButton* button : {m_confirm, m_close}) {
-        button->setAutoDefault(false);
         button->setMinimumWidth(100);
         bottom->addWidget(button);
     }
@@ -178,7 +177,6 @@ QWidget* PensionContributionsWindow::agreementsPage() {
     m_addAgreement->setToolTip(QStringLiteral("Incluir"));
     m_removeAgreement->setToolTip(QStringLiteral("Excluir"));
     for (QPushButton* button : {m_addAgreement, m_removeAgreement}) {
-        button->setAutoDefault(false);
         button->setFixedWidth(36);
     }
     auto* commands = new QHBoxLayout;

@@ -1,6 +1,7 @@
 #include "SignatureWindow.h"
 
 #include "db/DbError.h"
+#include "shell/CommandButton.h"
 #include "shell/FormWidgets.h"
 #include "shell/SuiteSession.h"
 
@@ -55,10 +56,8 @@ SignatureWindow::SignatureWindow(shell::SuiteSession& session, QWidget* parent)
     blocks->addWidget(makeBlock(annexes::CentreBlock, QStringLiteral("Assinatura do Centro")));
     blocks->addWidget(makeBlock(annexes::RightBlock, QStringLiteral("Assinatura da Direita")));
 
-    auto* confirmButton = new QPushButton(QStringLiteral("&Confirmar"), this);
-    auto* closeButton = new QPushButton(QStringLiteral("Fecha&r"), this);
-    confirmButton->setAutoDefault(false);
-    closeButton->setAutoDefault(false);
+    auto* confirmButton = new CommandButton(QStringLiteral("&Confirmar"), this);
+    auto* closeButton = new CommandButton(QStringLiteral("Fecha&r"), this);
     connect(confirmButton, &QPushButton::clicked, this, &SignatureWindow::confirm);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;

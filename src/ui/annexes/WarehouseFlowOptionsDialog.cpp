@@ -3,6 +3,7 @@
 #include "DestinationSearchDialog.h"
 #include "OptionsWindowPrint.h"
 #include "db/DbError.h"
+#include "shell/CommandButton.h"
 #include "shell/DatabaseErrorDisplay.h"
 #include "shell/SuiteSession.h"
 
@@ -31,8 +32,8 @@ WarehouseFlowOptionsDialog::WarehouseFlowOptionsDialog(annexes::AnnexContext con
       m_byEntity(new QRadioButton(QStringLiteral("Entidade Contábil (Cadastro de Unidade / Setor)"), this)),
       m_destinationGroup(new QGroupBox(QStringLiteral(" Unidade / Setor "), this)),
       m_code(new QLineEdit(m_destinationGroup)), m_name(new QLineEdit(m_destinationGroup)),
-      m_search(new QPushButton(m_destinationGroup)),
-      m_print(new QPushButton(QStringLiteral("&Imprimir"), this)) {
+      m_search(new CommandButton(m_destinationGroup)),
+      m_print(new CommandButton(QStringLiteral("&Imprimir"), this)) {
     setWindowTitle(annexes::warehouseOptionsTitle(m_context.selection));
     setModal(true);
 
@@ -63,14 +64,11 @@ WarehouseFlowOptionsDialog::WarehouseFlowOptionsDialog(annexes::AnnexContext con
     m_name->setFocusPolicy(Qt::NoFocus);
     m_search->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     m_search->setToolTip(QStringLiteral("Pesquisa Unidade / Setor"));
-    m_search->setAutoDefault(false);
     connect(m_search, &QPushButton::clicked, this, &WarehouseFlowOptionsDialog::searchDestination);
     auto* destinationLayout = new QHBoxLayout(m_destinationGroup);
     destinationLayout->addWidget(m_code);
     destinationLayout->addWidget(m_name, 1);
     destinationLayout->addWidget(m_search);
-
-    m_print->setAutoDefault(false);
     connect(m_print, &QPushButton::clicked, this, &WarehouseFlowOptionsDialog::print);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

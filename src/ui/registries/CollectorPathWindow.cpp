@@ -1,5 +1,6 @@
 #include "CollectorPathWindow.h"
 
+#include "shell/CommandButton.h"
 #include "shell/CourtValidator.h"
 #include "shell/FormWidgets.h"
 #include "shell/ModuleSettings.h"
@@ -22,8 +23,7 @@ CollectorPathWindow::CollectorPathWindow(const QString& programFolder, shell::Us
     : QDialog(parent), m_programFolder(programFolder), m_ui(ui), m_path(new QLineEdit(this)) {
     setWindowTitle(QStringLiteral("Coletor do SAGRES"));
     auto* group = new QGroupBox(QStringLiteral(" Selecione o  Arquivos: "), this);
-    auto* browseButton = new QPushButton(QStringLiteral("..."), group);
-    browseButton->setAutoDefault(false);
+    auto* browseButton = new CommandButton(QStringLiteral("..."), group);
     connect(browseButton, &QPushButton::clicked, this, &CollectorPathWindow::browse);
     auto* row = new QHBoxLayout(group);
     row->addWidget(m_path, 1);

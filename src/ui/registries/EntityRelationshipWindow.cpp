@@ -2,6 +2,7 @@
 
 #include "db/DbError.h"
 #include "registries/EntityRelationships.h"
+#include "shell/CommandButton.h"
 #include "shell/FormWidgets.h"
 #include "shell/SuiteSession.h"
 
@@ -45,10 +46,8 @@ EntityRelationshipWindow::EntityRelationshipWindow(shell::SuiteSession& session,
             save(item->row());
     });
 
-    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
-    auto* back = new QPushButton(QStringLiteral("&Voltar"), this);
-    ok->setAutoDefault(false);
-    back->setAutoDefault(false);
+    auto* ok = new CommandButton(QStringLiteral("&OK"), this);
+    auto* back = new CommandButton(QStringLiteral("&Voltar"), this);
     connect(ok, &QPushButton::clicked, this, &EntityRelationshipWindow::saveCurrentRow);
     connect(back, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;

@@ -1,5 +1,8 @@
 #include "RegistrySearchDialog.h"
 
+#include "shell/CommandButton.h"
+#include "shell/RecordList.h"
+
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -16,15 +19,8 @@ namespace tcepi::ui {
 namespace {
 
 // Enter belongs to the field (search) and to the grid (confirm): no button may take it first.
-QPushButton* plainButton(const QString& caption, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    return button;
-}
-
 QPushButton* navigationButton(QStyle::StandardPixmap icon, const QString& tip, QWidget* parent) {
-    auto* button = plainButton(QString(), parent);
+    auto* button = new CommandButton(parent);
     button->setIcon(parent->style()->standardIcon(icon));
     button->setToolTip(tip);
     return button;
@@ -37,7 +33,7 @@ RegistrySearchDialog::RegistrySearchDialog(const QString& caption, QVector<Colum
     : QDialog(parent), m_columns(std::move(columns)), m_finder(std::move(finder)),
       m_text(new QLineEdit(this)), m_byCode(new QRadioButton(QStringLiteral("&1- Código"), this)),
       m_startsWith(new QRadioButton(QStringLiteral("&2- Começa com"), this)),
-      m_contains(new QRadioButton(QStringLiteral("&3- Contém"), this)), m_grid(new QTableWidget(this)),
+      m_contains(new QRadioButton(QStringLiteral("&3- Contém"), this)), m_grid(new RecordList({}, this)),
       m_status(new QLabel(this)) {
     setWindowTitle(caption);
     m_startsWith->setChecked(true);
@@ -47,7 +43,7 @@ RegistrySearchDialog::RegistrySearchDialog(const QString& caption, QVector<Colum
     optionRow->addWidget(m_startsWith);
     optionRow->addWidget(m_contains);
     optionRow->addStretch(1);
-    auto* find = plainButton(QStringLiteral("&Pesquisar"), this);
+    auto* find = new CommandButton(QStringLiteral("&Pesquisar"), this);
     connect(find, &QPushButton::clicked, this, &RegistrySearchDialog::search);
     connect(m_text, &QLineEdit::returnPressed, this, &RegistrySearchDialog::search);
 
@@ -60,13 +56,7 @@ RegistrySearchDialog::RegistrySearchDialog(const QString& caption, QVector<Colum
         if (m_columns[column].width > 0)
             m_grid->setColumnWidth(column, m_columns[column].width);
     }
-    m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->horizontalHeader()->setSectionsClickable(true);
-    m_grid->verticalHeader()->hide();
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setAlternatingRowColors(true);
     // Enter on a row and a double-click both confirm it.
     connect(m_grid, &QTableWidget::activated, this, [this] {
         if (currentFoundRow() >= 0)
@@ -83,8 +73,8 @@ RegistrySearchDialog::RegistrySearchDialog(const QString& caption, QVector<Colum
     connect(previous, &QPushButton::clicked, this, [this] { moveTo(qMax(0, m_grid->currentRow() - 1)); });
     connect(next, &QPushButton::clicked, this, [this] { moveTo(m_grid->currentRow() + 1); });
     connect(last, &QPushButton::clicked, this, [this] { moveTo(m_grid->rowCount() - 1); });
-    auto* ok = plainButton(QStringLiteral("&Ok"), this);
-    auto* back = plainButton(QStringLiteral("&Voltar"), this);
+    auto* ok = new CommandButton(QStringLiteral("&Ok"), this);
+    auto* back = new CommandButton(QStringLiteral("&Voltar"), this);
     connect(ok, &QPushButton::clicked, this, [this] {
         if (currentFoundRow() >= 0)
             accept();

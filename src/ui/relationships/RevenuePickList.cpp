@@ -2,7 +2,9 @@
 
 #include "relationships/CourtCodeCatalogues.h"
 #include "relationships/RevenueRelationships.h"
+#include "shell/CommandButton.h"
 #include "shell/FormWidgets.h"
+#include "shell/RecordList.h"
 #include "shell/UserInteraction.h"
 
 #include <QGridLayout>
@@ -20,10 +22,9 @@ namespace tcepi::ui {
 RevenuePickList::RevenuePickList(const std::optional<dataset::Table>& catalogue, const QString& code,
                                  const QString& status, shell::UserInteraction& ui, QWidget* parent)
     : QDialog(parent), m_catalogue(catalogue), m_code(new QLineEdit(this)),
-      m_description(new QLineEdit(this)), m_grid(new QTableWidget(this)), m_count(new QLabel(this)) {
+      m_description(new QLineEdit(this)), m_grid(new RecordList({}, this)), m_count(new QLabel(this)) {
     setWindowTitle(QStringLiteral("LISTA"));
-    auto* find = new QPushButton(QStringLiteral("Pesquisa"), this);
-    find->setAutoDefault(false);
+    auto* find = new CommandButton(QStringLiteral("Pesquisa"), this);
     connect(find, &QPushButton::clicked, this, &RevenuePickList::search);
     connect(m_code, &QLineEdit::textEdited, this, &RevenuePickList::search);
     connect(m_code, &QLineEdit::returnPressed, this, &RevenuePickList::search);
@@ -40,21 +41,12 @@ RevenuePickList::RevenuePickList(const std::optional<dataset::Table>& catalogue,
 
     m_grid->setColumnCount(2);
     m_grid->setHorizontalHeaderLabels({QStringLiteral(" Código"), QStringLiteral(" Descrição")});
-    m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->setColumnWidth(0, 110);
-    m_grid->verticalHeader()->hide();
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setAlternatingRowColors(true);
-    m_grid->setWordWrap(false);
     m_grid->installEventFilter(this);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, &QDialog::accept);
 
-    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
-    auto* back = new QPushButton(QStringLiteral("&Voltar"), this);
-    ok->setAutoDefault(false);
-    back->setAutoDefault(false);
+    auto* ok = new CommandButton(QStringLiteral("&OK"), this);
+    auto* back = new CommandButton(QStringLiteral("&Voltar"), this);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(back, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;

@@ -1,7 +1,9 @@
 #include "SubElementPickList.h"
 
 #include "relationships/CourtCodeCatalogues.h"
+#include "shell/CommandButton.h"
 #include "shell/FormWidgets.h"
+#include "shell/RecordList.h"
 #include "shell/SuiteSession.h"
 
 #include <QEvent>
@@ -33,13 +35,12 @@ bool isEnter(const QKeyEvent* key) {
 SubElementPickList::SubElementPickList(shell::SuiteSession& session,
                                        const relationships::CategoryRelationship& category, QWidget* parent)
     : QDialog(parent), m_category(category), m_code(new QLineEdit(this)), m_description(new QLineEdit(this)),
-      m_grid(new QTableWidget(this)), m_status(new QLabel(this)) {
+      m_grid(new RecordList({}, this)), m_status(new QLabel(this)) {
     setWindowTitle(QStringLiteral("LISTA"));
 
     m_code->setMaxLength(3);
     m_code->setMaximumWidth(80);
-    auto* searchButton = new QPushButton(QStringLiteral("Pesquisa"), this);
-    searchButton->setAutoDefault(false);
+    auto* searchButton = new CommandButton(QStringLiteral("Pesquisa"), this);
     auto* searchRow = new QHBoxLayout;
     searchRow->addWidget(new QLabel(QStringLiteral("Código:"), this));
     searchRow->addWidget(m_code);
@@ -60,13 +61,7 @@ SubElementPickList::SubElementPickList(shell::SuiteSession& session,
         {QStringLiteral(" Elemento"), QStringLiteral("Desdobro"), QStringLiteral("Descrição")});
     m_grid->setColumnWidth(0, 80);
     m_grid->setColumnWidth(1, 80);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->horizontalHeader()->setSectionsClickable(true);
-    m_grid->verticalHeader()->hide();
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setAlternatingRowColors(true);
     m_grid->installEventFilter(this);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this] { confirm(); });
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, &SubElementPickList::orderBy);
@@ -77,10 +72,8 @@ SubElementPickList::SubElementPickList(shell::SuiteSession& session,
     m_status->setFrameShadow(QFrame::Sunken);
     m_status->setContentsMargins(4, 2, 4, 2);
 
-    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
-    auto* back = new QPushButton(QStringLiteral("&Voltar"), this);
-    ok->setAutoDefault(false);
-    back->setAutoDefault(false);
+    auto* ok = new CommandButton(QStringLiteral("&OK"), this);
+    auto* back = new CommandButton(QStringLiteral("&Voltar"), this);
     connect(ok, &QPushButton::clicked, this, &SubElementPickList::confirm);
     connect(back, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;

@@ -11,6 +11,8 @@ class CommandButton : public QPushButton {
     Q_OBJECT
 public:
     explicit CommandButton(const QString& caption, QWidget* parent = nullptr);
+    // A button that shows an icon only.
+    explicit CommandButton(QWidget* parent = nullptr) : CommandButton(QString(), parent) {}
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -1,5 +1,6 @@
 #include "LookupDialog.h"
 
+#include "RecordList.h"
 #include "db/Connection.h"
 
 #include <QApplication>
@@ -15,7 +16,7 @@ namespace tcepi::ui {
 
 LookupDialog::LookupDialog(db::Connection& connection, lookup::LookupSource source, QWidget* parent)
     : QDialog(parent), m_connection(connection), m_source(std::move(source)), m_text(new QLineEdit(this)),
-      m_grid(new QTableWidget(this)) {
+      m_grid(new RecordList({}, this)) {
     setWindowTitle(QStringLiteral("Pesquisa..."));
     auto* title = new QLabel(QStringLiteral("   PESQUISA..."), this);
     title->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; font-size: 14px; }"));
@@ -33,13 +34,7 @@ LookupDialog::LookupDialog(db::Connection& connection, lookup::LookupSource sour
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this] { accept(); });
 
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setAlternatingRowColors(true);
     m_grid->setSortingEnabled(true); // a click on a column's title orders the rows by it
-    m_grid->verticalHeader()->hide();
-    m_grid->horizontalHeader()->setStretchLastSection(true);
 
     auto* searchRow = new QHBoxLayout;
     searchRow->addWidget(m_text, 1);

@@ -1,6 +1,7 @@
 #include "BankAccountTypeWindow.h"
 
 #include "db/DbError.h"
+#include "shell/CommandButton.h"
 #include "shell/FormWidgets.h"
 #include "shell/LookupDialog.h"
 #include "shell/SuiteSession.h"
@@ -37,7 +38,7 @@ BankAccountTypeWindow::BankAccountTypeWindow(shell::SuiteSession& session, QWidg
     : QDialog(parent), m_session(session), m_grid(new QTableWidget(this)) {
     setWindowTitle(QStringLiteral("Acerta Tipo Conta Bancária para o  SAGRES"));
 
-    auto* analyseButton = new QPushButton(QStringLiteral("Analisar Contas *"), this);
+    auto* analyseButton = new CommandButton(QStringLiteral("Analisar Contas *"), this);
     connect(analyseButton, &QPushButton::clicked, this, &BankAccountTypeWindow::analyse);
     auto* top = new QHBoxLayout;
     auto* caption = new QLabel(QStringLiteral("Relação de Contas Bancárias com Diferênça no Diário"), this);
@@ -62,16 +63,14 @@ BankAccountTypeWindow::BankAccountTypeWindow(shell::SuiteSession& session, QWidg
     m_grid->setAlternatingRowColors(true);
     m_grid->setWordWrap(false);
 
-    auto* correctButton = new QPushButton(QStringLiteral("&Executar Correção"), this);
-    auto* back = new QPushButton(QStringLiteral("&Voltar"), this);
+    auto* correctButton = new CommandButton(QStringLiteral("&Executar Correção"), this);
+    auto* back = new CommandButton(QStringLiteral("&Voltar"), this);
     connect(correctButton, &QPushButton::clicked, this, &BankAccountTypeWindow::correct);
     connect(back, &QPushButton::clicked, this, &QDialog::reject);
     auto* foot = new QHBoxLayout;
     foot->addStretch(1);
     foot->addWidget(correctButton);
     foot->addWidget(back);
-    for (QPushButton* button : findChildren<QPushButton*>())
-        button->setAutoDefault(false);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(windowHeading(QStringLiteral("Acerta Tipo Conta Bancária para o  SAGRES"), this));

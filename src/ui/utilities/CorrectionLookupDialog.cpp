@@ -1,7 +1,9 @@
 #include "CorrectionLookupDialog.h"
 
 #include "db/DbError.h"
+#include "shell/CommandButton.h"
 #include "shell/FormWidgets.h"
+#include "shell/RecordList.h"
 #include "shell/SuiteSession.h"
 
 #include <QEvent>
@@ -30,26 +32,18 @@ int displayWidth(const dataset::Field& field) {
 CorrectionLookupDialog::CorrectionLookupDialog(shell::SuiteSession& session, utilities::ReferenceGroup group,
                                                QWidget* parent)
     : QDialog(parent), m_session(session), m_source(utilities::correctionLookup(group)),
-      m_text(new QLineEdit(this)), m_grid(new QTableWidget(this)) {
+      m_text(new QLineEdit(this)), m_grid(new RecordList({}, this)) {
     setWindowTitle(m_source.title);
 
-    auto* find = new QPushButton(QStringLiteral("Pesquisar"), this);
-    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
-    auto* back = new QPushButton(QStringLiteral("&Voltar"), this);
+    auto* find = new CommandButton(QStringLiteral("Pesquisar"), this);
+    auto* ok = new CommandButton(QStringLiteral("&OK"), this);
+    auto* back = new CommandButton(QStringLiteral("&Voltar"), this);
     connect(find, &QPushButton::clicked, this, &CorrectionLookupDialog::search);
     connect(m_text, &QLineEdit::returnPressed, this, &CorrectionLookupDialog::search);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(back, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this] { accept(); });
-    for (QPushButton* button : findChildren<QPushButton*>())
-        button->setAutoDefault(false);
 
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setAlternatingRowColors(true);
-    m_grid->setWordWrap(false);
-    m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setDefaultSectionSize(24);
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_grid->viewport()->installEventFilter(this);

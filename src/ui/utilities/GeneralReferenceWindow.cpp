@@ -2,6 +2,7 @@
 
 #include "CorrectionLookupDialog.h"
 #include "db/DbError.h"
+#include "shell/CommandButton.h"
 #include "shell/DimmedBackground.h"
 #include "shell/FormWidgets.h"
 #include "shell/SuiteSession.h"
@@ -41,14 +42,12 @@ GeneralReferenceWindow::GeneralReferenceWindow(shell::SuiteSession& session, QWi
                                  QStringLiteral("Informe a Ficha:")));
     layout->addStretch(1);
 
-    auto* back = new QPushButton(QStringLiteral("&Voltar"), this);
+    auto* back = new CommandButton(QStringLiteral("&Voltar"), this);
     connect(back, &QPushButton::clicked, this, &QDialog::reject);
     auto* foot = new QHBoxLayout;
     foot->addStretch(1);
     foot->addWidget(back);
     layout->addLayout(foot);
-    for (QPushButton* button : findChildren<QPushButton*>())
-        button->setAutoDefault(false);
 
     QStringList references;
     try {
@@ -71,10 +70,10 @@ QWidget* GeneralReferenceWindow::buildGroup(ReferenceGroup group, const QString&
     controls.code->setMaximumWidth(140);
     controls.reference = new QComboBox(box);
     controls.reference->setMinimumWidth(120);
-    auto* lookUpButton = new QPushButton(QStringLiteral("..."), box);
+    auto* lookUpButton = new CommandButton(QStringLiteral("..."), box);
     lookUpButton->setToolTip(utilities::correctionLookup(group).title);
     lookUpButton->setMaximumWidth(36);
-    auto* run = new QPushButton(QStringLiteral("Executar"), box);
+    auto* run = new CommandButton(QStringLiteral("Executar"), box);
     connect(lookUpButton, &QPushButton::clicked, this, [this, group] { lookUp(group); });
     connect(run, &QPushButton::clicked, this, [this, group] { execute(group); });
 
