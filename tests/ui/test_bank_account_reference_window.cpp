@@ -4,13 +4,27 @@
 #include "shell/SuiteSession.h"
 #include "utilities/BankAccountReferenceWindow.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace tcepi;
+
+namespace {
+
+// A double click as the mouse makes it: press, release, press (the second one a double click), release.
+void doubleClick(QWidget* widget, const QPoint& at) {
+    QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+    QTest::mousePress(widget, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(widget, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
+}
+
+} // namespace
 
 // The bank accounts' reference-date window on the demo: filter, "Diário", a date typed in the
 // list, "Alterar Todas" and "&Salvar".
@@ -19,6 +33,8 @@ class TestBankAccountReferenceWindow : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void filterChangeAndSave();
+    void dateTypedInTheGrid_data();
+    void dateTypedInTheGrid();
     void screenshot();
 
 private:
@@ -73,6 +89,66 @@ void TestBankAccountReferenceWindow::filterChangeAndSave() {
                  .scalar(QStringLiteral("SELECT COUNT(*) FROM DESCON WHERE DT_INSERIR_PIAUI = '2019-05-01'"))
                  .toInt(),
              all);
+}
+
+void TestBankAccountReferenceWindow::dateTypedInTheGrid_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("taken"); // invalid: the date is refused and the editor stays
+    QTest::newRow("01022019") << QStringLiteral("01022019") << QDate(2019, 2, 1);
+    QTest::newRow("31022019, no date") << QStringLiteral("31022019") << QDate();
+}
+
+// A Data cell double-clicked, digits typed as in the forms' date fields, Enter; then "&Salvar".
+void TestBankAccountReferenceWindow::dateTypedInTheGrid() {
+    QFETCH(QString, typed);
+    QFETCH(QDate, taken);
+    ui::BankAccountReferenceWindow window(*m_session);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTableWidget* grid = window.grid();
+    QVERIFY(grid->rowCount() > 1);
+    const int row = 1;
+    const QString account = window.accounts()[row].account;
+    const QDate before = window.accounts()[row].reference;
+    QVERIFY(before != taken);
+    const QString shownBefore = grid->item(row, 0)->text();
+
+    doubleClick(grid->viewport(), grid->visualItemRect(grid->item(row, 0)).center());
+    auto* editor = grid->viewport()->findChild<ui::DateEdit*>();
+    QVERIFY(editor);
+    QCOMPARE(QApplication::focusWidget(), editor);
+    m_ui.clear();
+    QTest::keyClicks(editor, typed);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+
+    if (taken.isValid()) {
+        QVERIFY(m_ui.messages().isEmpty());
+        QCOMPARE(grid->item(row, 0)->text(), taken.toString(QStringLiteral("dd/MM/yyyy")));
+        QCOMPARE(window.accounts()[row].reference, taken);
+    } else {
+        // Refused where it was typed: the editor stays, with the window's message.
+        QCOMPARE(m_ui.texts(), QStringList{utilities::invalidDateMessage()});
+        QCOMPARE(m_ui.messages()[0].caption, QStringLiteral("Atenção"));
+        QCOMPARE(QApplication::focusWidget(), editor);
+        QVERIFY(editor->isVisible());
+        QCOMPARE(editor->text(), QStringLiteral("31/02/2019"));
+        QCOMPARE(grid->item(row, 0)->text(), shownBefore);
+        // Escape gives the cell back as it was.
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        QCOMPARE(grid->item(row, 0)->text(), shownBefore);
+        QCOMPARE(window.accounts()[row].reference, before);
+    }
+
+    m_ui.clear();
+    QTest::mouseClick(window.saveButton(), Qt::LeftButton);
+    QCOMPARE(m_ui.texts(), QStringList{taken.isValid() ? QStringLiteral("Informações Salvas Com Sucesso!")
+                                                       : QStringLiteral("Nenhuma Alteração para Salvar!")});
+    const QVariant stored = m_session->yearDatabase().scalar(
+        QStringLiteral("SELECT DT_INSERIR_PIAUI FROM DESCON WHERE CONTA = ?"), {account});
+    QCOMPARE(stored.toDate(), taken.isValid() ? taken : before);
 }
 
 // With TCEPI_SCREENSHOTS set to a folder, the window as the README shows it.

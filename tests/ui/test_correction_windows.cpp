@@ -146,6 +146,9 @@ void TestCorrectionWindows::supplierReferences() {
                  .scalar(QStringLiteral("SELECT REF FROM SAGRES_FORNECEDOR WHERE CPFCNPJ = '11111111000111'"))
                  .toString(),
              QStringLiteral("01.2019"));
+    // Saved again with nothing changed, it says so.
+    window.save();
+    QCOMPARE(lastMessage(), QStringList({"Atenção", "Nenhuma Alteração para Salvar!"}));
 }
 
 void TestCorrectionWindows::bankAccountTypes() {

@@ -69,6 +69,10 @@ QString referencesSavedMessage() {
     return QStringLiteral("Informações Salvas Com Sucesso!");
 }
 
+QString referencesUnchangedMessage() {
+    return QStringLiteral("Nenhuma Alteração para Salvar!");
+}
+
 QString accountAsTheCourtNumbersIt(const QString& account, const QString& agency) {
     // The same split as the files make: the number without its check digit, then the digit.
     const QString number = court::formatBankAccount(account);

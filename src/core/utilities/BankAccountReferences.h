@@ -36,7 +36,8 @@ QString invalidDateMessage(); // "Data Inválida!"
 // Writes the reference dates that changed in one transaction and takes them as stored; throws
 // db::DbError when the database refuses one, and then nothing is written.
 int saveBankAccountReferences(db::Connection& connection, QVector<BankAccountReference>& accounts);
-QString referencesSavedMessage(); // "Informações Salvas Com Sucesso!"
+QString referencesSavedMessage();     // "Informações Salvas Com Sucesso!"
+QString referencesUnchangedMessage(); // "Nenhuma Alteração para Salvar!": no date changed
 
 // "Diário": how the court's files number the account, one item a line: the account, the agency,
 // the account number and its check digit.

@@ -102,6 +102,10 @@ QString suppliersSavedMessage() {
     return QStringLiteral("Informações Salvas Com Sucesso!");
 }
 
+QString suppliersUnchangedMessage() {
+    return QStringLiteral("Nenhuma Alteração para Salvar!");
+}
+
 QString supplierSaveFailure(const QString& why) {
     return QStringLiteral("Ocorreram Problemas: ") + why;
 }

@@ -50,6 +50,7 @@ int saveSupplierReferences(db::Connection& connection, QVector<SupplierRow>& row
 // The window's messages.
 QString invalidReferenceMessage();               // "Referência Inválida!"
 QString suppliersSavedMessage();                 // "Informações Salvas Com Sucesso!"
+QString suppliersUnchangedMessage();             // "Nenhuma Alteração para Salvar!": no reference changed
 QString supplierSaveFailure(const QString& why); // "Ocorreram Problemas: " + why
 
 } // namespace tcepi::utilities

@@ -1,5 +1,6 @@
 #include "BankAccountReferenceWindow.h"
 
+#include "DateCellDelegate.h"
 #include "db/DbError.h"
 #include "lookup/EntityChoices.h"
 #include "shell/FormWidgets.h"
@@ -76,6 +77,9 @@ BankAccountReferenceWindow::BankAccountReferenceWindow(shell::SuiteSession& sess
     m_grid->setAlternatingRowColors(true);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // The dates are typed in the grid through the same mask as in the forms; a text that is no
+    // date is refused there, with the window's message.
+    m_grid->setItemDelegateForColumn(DateColumn, new DateCellDelegate([this] { tellInvalidDate(); }, m_grid));
     connect(m_grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (m_filling || item->column() != DateColumn || item->row() >= m_accounts.size())
             return;
@@ -101,13 +105,13 @@ BankAccountReferenceWindow::BankAccountReferenceWindow(shell::SuiteSession& sess
                    this);
     note->setStyleSheet(QStringLiteral("QLabel { color: #a00000; }"));
 
-    auto* saveButton = new QPushButton(QStringLiteral("&Salvar"), this);
+    m_save = new QPushButton(QStringLiteral("&Salvar"), this);
     auto* back = new QPushButton(QStringLiteral("&Voltar"), this);
-    connect(saveButton, &QPushButton::clicked, this, &BankAccountReferenceWindow::save);
+    connect(m_save, &QPushButton::clicked, this, &BankAccountReferenceWindow::save);
     connect(back, &QPushButton::clicked, this, &QDialog::reject);
     auto* foot = new QHBoxLayout;
     foot->addWidget(note, 1);
-    foot->addWidget(saveButton);
+    foot->addWidget(m_save);
     foot->addWidget(back);
     for (QPushButton* button : findChildren<QPushButton*>())
         button->setAutoDefault(false);
@@ -152,16 +156,24 @@ void BankAccountReferenceWindow::changeEvery() {
     showRows();
 }
 
+void BankAccountReferenceWindow::tellInvalidDate() {
+    m_session.ui().inform(Attention, utilities::invalidDateMessage(), shell::MessageIcon::Warning);
+}
+
 void BankAccountReferenceWindow::save() {
+    int written = 0;
     try {
-        utilities::saveBankAccountReferences(m_session.yearDatabase(), m_accounts);
+        written = utilities::saveBankAccountReferences(m_session.yearDatabase(), m_accounts);
     } catch (const db::DbError& error) {
         // Nothing was stored; the dates stay on screen.
         m_session.ui().inform(Attention, QStringLiteral("Ocorreram Problemas: ") + error.message(),
                               shell::MessageIcon::Error);
         return;
     }
-    m_session.ui().inform(Attention, utilities::referencesSavedMessage(), shell::MessageIcon::Information);
+    m_session.ui().inform(Attention,
+                          written > 0 ? utilities::referencesSavedMessage()
+                                      : utilities::referencesUnchangedMessage(),
+                          shell::MessageIcon::Information);
 }
 
 void BankAccountReferenceWindow::showRows() {

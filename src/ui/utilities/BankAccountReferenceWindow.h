@@ -6,6 +6,7 @@
 
 class QComboBox;
 class QLineEdit;
+class QPushButton;
 class QTableWidget;
 
 namespace tcepi::shell {
@@ -35,10 +36,12 @@ public:
     QComboBox* entityBox() const { return m_entity; }
     QTableWidget* grid() const { return m_grid; }
     DateEdit* everyDateEdit() const { return m_everyDate; }
+    QPushButton* saveButton() const { return m_save; }
 
 private:
     void showRows();
     void showRow(int row);
+    void tellInvalidDate();
 
     shell::SuiteSession& m_session;
     QVector<utilities::BankAccountReference> m_accounts;
@@ -48,6 +51,7 @@ private:
     QComboBox* m_entity;
     QTableWidget* m_grid;
     DateEdit* m_everyDate;
+    QPushButton* m_save = nullptr;
 };
 
 } // namespace tcepi::ui

@@ -175,15 +175,18 @@ void SupplierReferenceWindow::setReferenceOfRow(int row, const QString& referenc
 }
 
 void SupplierReferenceWindow::save() {
+    int written = 0;
     try {
-        utilities::saveSupplierReferences(m_session.yearDatabase(), m_rows);
+        written = utilities::saveSupplierReferences(m_session.yearDatabase(), m_rows);
     } catch (const db::DbError& error) {
         // Nothing was stored; the changes stay on screen.
         m_session.ui().inform(Attention, utilities::supplierSaveFailure(error.message()),
                               shell::MessageIcon::Error);
         return;
     }
-    m_session.ui().inform(Attention, utilities::suppliersSavedMessage(), shell::MessageIcon::Information);
+    m_session.ui().inform(
+        Attention, written > 0 ? utilities::suppliersSavedMessage() : utilities::suppliersUnchangedMessage(),
+        shell::MessageIcon::Information);
 }
 
 void SupplierReferenceWindow::showRows() {
