@@ -21,6 +21,18 @@
 using namespace tcepi;
 using ui::CategoryRelationshipWindow;
 
+namespace {
+
+// A double click as the mouse makes it: press, release, press (the second one a double click), release.
+void doubleClick(QWidget* widget, const QPoint& at) {
+    QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+    QTest::mousePress(widget, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(widget, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
+}
+
+} // namespace
+
 // The economic categories' relationship window on the demo installation, driven as the user does:
 // the automatic correlation and "&Salvar", a code typed, the context menu and the court's list.
 class TestCategoryRelationshipWindow : public QObject {
@@ -31,6 +43,8 @@ private Q_SLOTS:
     void unknownCodeTyped();
     void clearedFromTheContextMenu();
     void pickedFromTheList();
+    void cancelLeavesTheCodes_data();
+    void cancelLeavesTheCodes();
     void pickListSearches();
     void missingCatalogue();
     void screenshot();
@@ -255,6 +269,73 @@ void TestCategoryRelationshipWindow::pickedFromTheList() {
     QVERIFY(!chosenSub.isEmpty());
     QCOMPARE(window.rows()[0].courtCode, row.category.left(10) + chosenSub);
     QCOMPARE(window.rows()[0].courtDescription, chosenDescription);
+}
+
+void TestCategoryRelationshipWindow::cancelLeavesTheCodes_data() {
+    // Empty: the court's list opened and left with "&Voltar"; "-": an editor open on the code,
+    // left as it opened (the mask shows the code as "3.3.90.47.").
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("after the court's list") << QString();
+    QTest::newRow("an editor left untouched") << QStringLiteral("-");
+    QTest::newRow("while an unknown code is typed") << QStringLiteral("339047555");
+}
+
+// The code that stops at the element (3.3.90.47): double-clicked, the list left with "&Voltar", or
+// a code typed over it; "Cancelar" then closes the window at once, the codes as they were.
+void TestCategoryRelationshipWindow::cancelLeavesTheCodes() {
+    QFETCH(QString, typed);
+    // As the demo has it, whatever the tests before left.
+    m_session->yearDatabase().execute(
+        QStringLiteral("UPDATE TABCATEC SET COD_TCE = '3.3.90.47' WHERE CATEC = '3.3.90.47.77'"));
+    CategoryRelationshipWindow window(*m_session);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    int row = 0;
+    while (row < window.rows().size() && window.rows()[row].courtCode != QStringLiteral("3.3.90.47"))
+        ++row;
+    QVERIFY2(row < window.rows().size(), "the demo's category whose code stops at the element");
+    const QString stored = storedCode(window.rows()[row].category).toString();
+    QTableWidget* grid = window.grid();
+    QTableWidgetItem* cell = grid->item(row, CategoryRelationshipWindow::CourtCodeColumn);
+    grid->scrollToItem(cell);
+    const QPoint at = grid->visualItemRect(cell).center();
+    m_ui.clear();
+
+    if (typed.isEmpty()) {
+        bool listShown = false;
+        whenPickListShows([&listShown](ui::SubElementPickList& list) {
+            listShown = true;
+            for (QPushButton* button : list.findChildren<QPushButton*>()) {
+                if (button->text() == QStringLiteral("&Voltar"))
+                    QTest::mouseClick(button, Qt::LeftButton);
+            }
+        });
+        doubleClick(grid->viewport(), at);
+        QVERIFY(listShown);
+    } else if (typed == QLatin1String("-")) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+        grid->editItem(cell);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), QStringLiteral("3.3.90.47."));
+    } else {
+        // The first digit opens the editor on the cell; the others go to it.
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QTest::keyClick(grid, typed.at(0).toLatin1());
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor);
+        QTest::keyClicks(editor, typed.mid(1));
+    }
+    if (typed.isEmpty() || typed == QLatin1String("-"))
+        QCOMPARE(cell->text(), QStringLiteral("3.3.90.47"));
+
+    QTest::mouseClick(window.cancelButton(), Qt::LeftButton);
+    QVERIFY2(m_ui.texts().isEmpty(), qPrintable(m_ui.texts().join(u'\n')));
+    QVERIFY(!window.isVisible());
+    QCOMPARE(window.result(), int(QDialog::Rejected));
+    QCOMPARE(storedCode(window.rows()[row].category).toString(), stored);
+    if (typed.isEmpty() || typed == QLatin1String("-"))
+        QCOMPARE(window.rows()[row].courtCode, QStringLiteral("3.3.90.47"));
 }
 
 void TestCategoryRelationshipWindow::pickListSearches() {

@@ -9,6 +9,7 @@
 #include "shell/SuiteSession.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -45,7 +46,11 @@ public:
         static_cast<QLineEdit*>(editor)->setText(index.data(Qt::EditRole).toString());
     }
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
-        model->setData(index, static_cast<QLineEdit*>(editor)->text(), Qt::EditRole);
+        const auto* edit = static_cast<QLineEdit*>(editor);
+        // Only what the user typed: the mask shows a stored code in its own form ("3.3.90.47"
+        // as "3.3.90.47."), and an editor left untouched must not change the code.
+        if (edit->isModified())
+            model->setData(index, edit->text(), Qt::EditRole);
     }
 
 protected:
@@ -88,8 +93,9 @@ CategoryRelationshipWindow::CategoryRelationshipWindow(shell::SuiteSession& sess
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setAlternatingRowColors(true);
-    // A double-click and F2 open the court's list; typing on the code cell edits the code.
-    m_grid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    // A double-click and F2 open the court's list; typing on the code cell edits the code. A click
+    // opens no editor: the first click of a double-click would leave one behind the list.
+    m_grid->setEditTriggers(QAbstractItemView::AnyKeyPressed);
     m_grid->setItemDelegateForColumn(CourtCodeColumn, new CourtCodeDelegate(m_grid));
     m_grid->installEventFilter(this);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this] { pickSubElement(); });
@@ -190,7 +196,9 @@ void CategoryRelationshipWindow::codeTyped(int row) {
         relationships::courtCodeDescription(category, catalogue());
     category.courtDescription = description.text;
     showRow(row);
-    if (description.unknown)
+    // A code being typed is taken when the user clicks "Cancelar"; the user is leaving without
+    // saving it, and is not stopped to hear about it.
+    if (description.unknown && QApplication::focusWidget() != m_cancel)
         m_session.ui().inform(QStringLiteral("Atenção"), relationships::unknownCourtCodeMessage(),
                               shell::MessageIcon::Warning);
 }
