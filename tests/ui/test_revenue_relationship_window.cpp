@@ -21,6 +21,8 @@ class TestRevenueRelationshipWindow : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void openingStoresTheRepairs();
+    void openingSaysSoOnlyWhenItRepaired_data();
+    void openingSaysSoOnlyWhenItRepaired();
     void relateMarkAndSave();
     void pickList();
     void screenshots();
@@ -69,6 +71,11 @@ void TestRevenueRelationshipWindow::openingStoresTheRepairs() {
     db.execute(QStringLiteral("UPDATE RECDIS SET COD_TCE = NULL WHERE FICHA = ?"), {empty});
     m_ui.clear();
     ui::RevenueRelationshipWindow window(*m_session, [this](auto&&...) { return m_nextCode; });
+    // Stored before the window shows; said once it shows.
+    QVERIFY(m_ui.messages().isEmpty());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
     QCOMPARE(m_ui.texts(), QStringList{QStringLiteral("Informações Salvas Com Sucesso!")});
     QVERIFY(!window.notice()->isHidden());
     QCOMPARE(storedCode(dotted), relationships::courtCodeOfSuiteCode(before[0].suiteCode));
@@ -77,16 +84,75 @@ void TestRevenueRelationshipWindow::openingStoresTheRepairs() {
     QCOMPARE(window.grid()->rowCount(), before.size());
 }
 
+void TestRevenueRelationshipWindow::openingSaysSoOnlyWhenItRepaired_data() {
+    QTest::addColumn<QString>("codeBefore"); // of the first revenue: as repaired, "dotted" or "-" (none)
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("nothing to repair") << QString() << QStringList();
+    QTest::newRow("a code with points")
+        << QStringLiteral("dotted") << QStringList{QStringLiteral("Informações Salvas Com Sucesso!")};
+    QTest::newRow("no code") << QStringLiteral("-")
+                             << QStringList{QStringLiteral("Informações Salvas Com Sucesso!")};
+}
+
+// Opened as the user opens it, the window says that it stored its repairs, once, after it shows;
+// with nothing to repair it says nothing.
+void TestRevenueRelationshipWindow::openingSaysSoOnlyWhenItRepaired() {
+    QFETCH(QString, codeBefore);
+    QFETCH(QStringList, messages);
+    db::Connection& db = m_session->yearDatabase();
+    // Every revenue as the opening leaves it, first.
+    {
+        ui::RevenueRelationshipWindow repaired(*m_session, [](auto&&...) { return std::nullopt; });
+    }
+    const relationships::RevenueRow first = relationships::budgetRevenues(db).first();
+    const QString courtForm = relationships::courtCodeOfSuiteCode(first.suiteCode);
+    if (codeBefore == QLatin1String("dotted"))
+        db.execute(QStringLiteral("UPDATE RECDIS SET COD_TCE = ? WHERE FICHA = ?"),
+                   {courtForm.left(4) + u'.' + courtForm.mid(4), first.ficha});
+    else if (codeBefore == QLatin1String("-"))
+        db.execute(QStringLiteral("UPDATE RECDIS SET COD_TCE = NULL WHERE FICHA = ?"), {first.ficha});
+
+    m_ui.clear();
+    ui::RevenueRelationshipWindow window(*m_session, [](auto&&...) { return std::nullopt; });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    QCOMPARE(m_ui.texts(), messages);
+    QCOMPARE(storedCode(first.ficha), codeBefore.isEmpty() ? first.courtCode.value_or(QString()) : courtForm);
+    // Shown again, it says nothing more.
+    window.hide();
+    window.show();
+    QCoreApplication::processEvents();
+    QCOMPARE(m_ui.texts(), messages);
+}
+
 void TestRevenueRelationshipWindow::relateMarkAndSave() {
     ui::RevenueRelationshipWindow window(*m_session, [this](auto&&...) { return m_nextCode; });
     // "Filtrar" on the city hall: its revenues, the empty codes in the court's form, stored.
+    // (A revenue without a code gets one; with none to fill the filter has nothing to say.)
+    const int uncoded =
+        m_session->yearDatabase()
+            .scalar(QStringLiteral("SELECT FIRST 1 FICHA FROM RECDIS WHERE EMPRESA = ? AND "
+                                   "EXTRA = 'N' AND CODRE NOT STARTING WITH '9510' ORDER BY FICHA"),
+                    {window.entityBox()->itemData(1)})
+            .toInt();
+    QVERIFY(uncoded > 0);
+    m_session->yearDatabase().execute(QStringLiteral("UPDATE RECDIS SET COD_TCE = NULL WHERE FICHA = ?"),
+                                      {uncoded});
     window.entityBox()->setCurrentIndex(1);
     m_ui.clear();
     window.filter();
     QCOMPARE(m_ui.texts(), QStringList{QStringLiteral("Informações Salvas Com Sucesso!")});
+    QVERIFY(!storedCode(uncoded).isEmpty());
+    m_ui.clear();
+    window.filter();
+    QVERIFY(m_ui.texts().isEmpty());
     QVERIFY(window.grid()->rowCount() > 0);
-    for (const relationships::RevenueRow& row : window.rows())
+    for (const relationships::RevenueRow& row : window.rows()) {
         QVERIFY2(!row.courtCode.value_or(QString()).contains(u'.'), qPrintable(row.suiteCode));
+        if (row.ficha == uncoded)
+            QCOMPARE(row.courtCode, std::optional(relationships::courtCodeOfSuiteCode(row.suiteCode)));
+    }
 
     // F2 on the revenue the catalogue lacks: the code the pick list gives.
     const int unrelated = fichaOf(QStringLiteral("1721.99.00.00"));
@@ -115,6 +181,10 @@ void TestRevenueRelationshipWindow::relateMarkAndSave() {
     window.save();
     QCOMPARE(m_ui.texts(), QStringList{QStringLiteral("Informações Salvas Com Sucesso!")});
     QCOMPARE(storedCode(unrelated), QStringLiteral("17219901"));
+    // Saved again with nothing changed, it says so.
+    m_ui.clear();
+    window.save();
+    QCOMPARE(m_ui.texts(), QStringList{QStringLiteral("Nenhuma Alteração para Salvar!")});
     QCOMPARE(
         m_session->yearDatabase()
             .scalar(QStringLiteral("SELECT EXP_TCE FROM RECDIS WHERE FICHA = ?"), {window.rows()[1].ficha})

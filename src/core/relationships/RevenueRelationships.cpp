@@ -163,6 +163,10 @@ QString revenueSavedMessage() {
     return QStringLiteral("Informações Salvas Com Sucesso!");
 }
 
+QString revenueUnchangedMessage() {
+    return QStringLiteral("Nenhuma Alteração para Salvar!");
+}
+
 QString revenueSaveFailure(const QString& why) {
     return QStringLiteral("Ocorreram Problemas: ") + why;
 }

@@ -70,6 +70,7 @@ QVector<QPair<QString, QString>> revenuePickList(const dataset::Table& catalogue
 
 // The window's messages.
 QString revenueSavedMessage();                  // "Informações Salvas Com Sucesso!"
+QString revenueUnchangedMessage();              // "Nenhuma Alteração para Salvar!"
 QString revenueSaveFailure(const QString& why); // "Ocorreram Problemas: " + why
 QString noEntityChosenMessage();                // "Selecione uma Entidade ..."
 QString codesCorrectedNotice();                 // the red notice

@@ -132,23 +132,40 @@ void RevenueRelationshipWindow::open() {
     m_catalogueCodes = m_catalogue ? relationships::catalogueCodes(*m_catalogue) : QSet<QString>();
     m_rows = relationships::budgetRevenues(m_session.yearDatabase());
     m_notice->setVisible(relationships::repairOnOpening(m_rows));
-    // The repairs are stored at once, and the rows read again as stored.
-    if (store())
+    // The repairs are stored at once, and the rows read again as stored. The user hears of it
+    // once the window is up, and only when there was something to repair.
+    const std::optional<int> stored = store();
+    if (stored) {
         m_rows = relationships::budgetRevenues(m_session.yearDatabase());
+        m_repairsToTell = *stored > 0;
+    }
     showRows();
 }
 
-bool RevenueRelationshipWindow::store() {
+void RevenueRelationshipWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!m_repairsToTell)
+        return;
+    m_repairsToTell = false;
+    // After the window has been drawn, so that the message stands over it.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_session.ui().inform(Attention, relationships::revenueSavedMessage(),
+                                  shell::MessageIcon::Information);
+        },
+        Qt::QueuedConnection);
+}
+
+std::optional<int> RevenueRelationshipWindow::store() {
     try {
-        relationships::saveRevenueRows(m_session.yearDatabase(), m_rows);
+        return relationships::saveRevenueRows(m_session.yearDatabase(), m_rows);
     } catch (const db::DbError& error) {
         // Nothing was stored; the changes stay on screen.
         m_session.ui().inform(Attention, relationships::revenueSaveFailure(error.message()),
                               shell::MessageIcon::Error);
-        return false;
+        return std::nullopt;
     }
-    m_session.ui().inform(Attention, relationships::revenueSavedMessage(), shell::MessageIcon::Information);
-    return true;
 }
 
 void RevenueRelationshipWindow::filter() {
@@ -159,8 +176,14 @@ void RevenueRelationshipWindow::filter() {
     const int entity = m_entity->currentData().toInt();
     m_rows = relationships::budgetRevenuesOfEntity(m_session.yearDatabase(), entity);
     relationships::fillEmptyCourtCodes(m_rows);
-    if (store())
+    // The codes filled in are stored at once; a filter that filled none has nothing to say.
+    const std::optional<int> stored = store();
+    if (stored) {
         m_rows = relationships::budgetRevenuesOfEntity(m_session.yearDatabase(), entity);
+        if (*stored > 0)
+            m_session.ui().inform(Attention, relationships::revenueSavedMessage(),
+                                  shell::MessageIcon::Information);
+    }
     showRows();
 }
 
@@ -192,8 +215,14 @@ void RevenueRelationshipWindow::chooseCodeOfRow(int row) {
 }
 
 void RevenueRelationshipWindow::save() {
-    if (store())
-        showRows();
+    const std::optional<int> stored = store();
+    if (!stored)
+        return;
+    m_session.ui().inform(Attention,
+                          *stored > 0 ? relationships::revenueSavedMessage()
+                                      : relationships::revenueUnchangedMessage(),
+                          shell::MessageIcon::Information);
+    showRows();
 }
 
 void RevenueRelationshipWindow::showRows() {

@@ -17,8 +17,8 @@ class SuiteSession;
 namespace tcepi::ui {
 
 // "Relacionamento da Receita Orçamentária": the court's revenue code and "TCE" mark of each
-// budget revenue. Opening repairs the codes and stores the repairs; the other changes wait for
-// "&Salvar".
+// budget revenue. Opening repairs the codes and stores the repairs (and says so when there were
+// any); the other changes wait for "&Salvar".
 class RevenueRelationshipWindow : public QDialog {
     Q_OBJECT
 public:
@@ -45,10 +45,13 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void open();
-    bool store();
+    // Writes what changed; how many rows, or nothing when the database refused (the user has
+    // been told why).
+    std::optional<int> store();
     void showRows();
     void showRow(int row);
 
@@ -58,6 +61,7 @@ private:
     QSet<QString> m_catalogueCodes;
     QVector<relationships::RevenueRow> m_rows;
     bool m_filling = false;
+    bool m_repairsToTell = false; // the opening stored repairs: said once the window shows
 
     QComboBox* m_entity;
     QTableWidget* m_grid;
