@@ -17,6 +17,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 
 using namespace tcepi;
 
@@ -37,6 +38,20 @@ db::Record searchedEntity(shell::SuiteSession& session, int code) {
     return {};
 }
 
+// The scripted interaction that also notes, at each message, what `look` reads off the screen:
+// what the user sees behind the message.
+class WatchingInteraction : public test::ScriptedInteraction {
+public:
+    std::function<QString()> look;
+    QStringList seen;
+
+    void inform(const QString& caption, const QString& text, shell::MessageIcon icon) override {
+        if (look)
+            seen.append(look());
+        ScriptedInteraction::inform(caption, text, icon);
+    }
+};
+
 } // namespace
 
 // The balance-check window on the demo installation, driven as the user does: the entity from the
@@ -56,7 +71,7 @@ private:
     void fill(ui::BalanceCheckWindow& window);
 
     QTemporaryDir m_dir;
-    test::ScriptedInteraction m_ui;
+    WatchingInteraction m_ui;
     std::unique_ptr<shell::SuiteSession> m_session;
 };
 
@@ -97,12 +112,21 @@ void TestBalanceCheckWindow::cityHallBankAccountMonthByMonth() {
     QCOMPARE(window.accountEdit()->text(), QStringLiteral("1.1.1.1.1.06.02"));
     QCOMPARE(window.request().account, BankAccount);
 
-    QTest::mouseClick(window.showButton(), Qt::LeftButton);
-    QCOMPARE(m_ui.texts(), QStringList{QStringLiteral("Resultado Apurado com Sucesso!")});
+    // The rows are on screen when the message tells of them.
     QTableWidget* grid = window.grid();
+    m_ui.seen.clear();
+    m_ui.look = [grid] { return QString::number(grid->rowCount()); };
+    QTest::mouseClick(window.showButton(), Qt::LeftButton);
+    m_ui.look = nullptr;
+    QCOMPARE(m_ui.texts(), QStringList{QStringLiteral("Resultado Apurado com Sucesso!")});
     QVERIFY(grid->rowCount() > 1);
-    QCOMPARE(grid->horizontalHeaderItem(0)->text(), QStringLiteral("M."));
-    QCOMPARE(grid->horizontalHeaderItem(4)->text(), QStringLiteral("SALDO_CONTA"));
+    QCOMPARE(m_ui.seen, QStringList{QString::number(grid->rowCount())});
+    QStringList titles;
+    for (int column = 0; column < grid->columnCount(); ++column)
+        titles.append(grid->horizontalHeaderItem(column)->text());
+    QCOMPARE(titles,
+             QStringList({QStringLiteral("M."), QStringLiteral("CONTA"), QStringLiteral("Total Débito"),
+                          QStringLiteral("Total Crédito"), QStringLiteral("Saldo")}));
     QCOMPARE(grid->item(0, 1)->text(), BankAccount);
     QCOMPARE(grid->item(grid->rowCount() - 1, 1)->text(), QStringLiteral("TOTAL "));
     QVERIFY(grid->item(grid->rowCount() - 1, 0)->text().isEmpty());

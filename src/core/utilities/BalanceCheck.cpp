@@ -158,13 +158,19 @@ BalanceCheckResult checkBalance(db::Connection& connection, shell::UserInteracti
 
     BalanceCheckResult result;
     result.rows = monthlySums(connection, prefix, entities);
+    return result;
+}
+
+void tellBalanceOutcome(shell::UserInteraction& ui, const BalanceCheckRequest& request,
+                        const BalanceCheckResult& result) {
+    if (result.problem != BalanceCheckField::None)
+        return; // refused: the user has been told why
     if (result.rows.isEmpty())
         ui.inform(Attention, QStringLiteral("Nenhum Item Encontrado para a Conta: ") + request.account,
                   MessageIcon::Warning);
     else
         ui.inform(QStringLiteral("Informação"), QStringLiteral("Resultado Apurado com Sucesso!"),
                   MessageIcon::Information);
-    return result;
 }
 
 BalanceCheckEntity balanceCheckEntity(const db::Record& chosen) {

@@ -51,11 +51,16 @@ struct BalanceCheckResult {
 
 // Sums the court's journal copy (CONDIA_TCE) month by month for every account that begins with
 // the request's digits, over the request's entity (or, for a consolidating entity, over every
-// entity of its unit and the entries of no entity), and tells the user how it went: a request
-// that cannot be checked, an entity without type, a unit without entities, the rows found or
-// none.
+// entity of its unit and the entries of no entity). A request that cannot be checked (an empty
+// or invalid field, an entity without type, a unit without entities) is refused with its
+// message and the field to go back to.
 BalanceCheckResult checkBalance(db::Connection& connection, shell::UserInteraction& ui,
                                 const BalanceCheckRequest& request);
+// How a check that was made went: "Resultado Apurado com Sucesso!", or nothing found for the
+// account. Told after the rows are on screen, so that the user reads it over them. Says nothing
+// of a refused request.
+void tellBalanceOutcome(shell::UserInteraction& ui, const BalanceCheckRequest& request,
+                        const BalanceCheckResult& result);
 
 // What the entity search hands the window: the entity, its name, its management unit and whether
 // it consolidates its unit (type "1").

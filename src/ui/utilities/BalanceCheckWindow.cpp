@@ -90,8 +90,10 @@ BalanceCheckWindow::BalanceCheckWindow(shell::SuiteSession& session, QWidget* pa
     filterRow->addWidget(m_show);
 
     m_grid->setColumnCount(5);
-    m_grid->setHorizontalHeaderLabels({QStringLiteral("M."), QStringLiteral("CONTA"), QStringLiteral("DEBIT"),
-                                       QStringLiteral("CREDI"), QStringLiteral("SALDO_CONTA")});
+    // The amounts' titles are those of the printed list.
+    m_grid->setHorizontalHeaderLabels({QStringLiteral("M."), QStringLiteral("CONTA"),
+                                       QStringLiteral("Total Débito"), QStringLiteral("Total Crédito"),
+                                       QStringLiteral("Saldo")});
     m_grid->verticalHeader()->hide();
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -139,8 +141,9 @@ utilities::BalanceCheckRequest BalanceCheckWindow::request() const {
 }
 
 void BalanceCheckWindow::showResult() {
+    const utilities::BalanceCheckRequest asked = request();
     const utilities::BalanceCheckResult result =
-        utilities::checkBalance(m_session.yearDatabase(), m_session.ui(), request());
+        utilities::checkBalance(m_session.yearDatabase(), m_session.ui(), asked);
     switch (result.problem) {
     case utilities::BalanceCheckField::Entity:
         m_entity->setFocus();
@@ -156,6 +159,7 @@ void BalanceCheckWindow::showResult() {
     }
     m_rows = result.rows;
     showRows();
+    utilities::tellBalanceOutcome(m_session.ui(), asked, result);
 }
 
 void BalanceCheckWindow::print() {

@@ -202,8 +202,10 @@ void TestBalanceCheck::messagesInOrder() {
     QFETCH(BalanceCheckField, problem);
     QFETCH(bool, rows);
     m_ui.clear();
+    const utilities::BalanceCheckRequest asked = request(entity, unit, account);
     const utilities::BalanceCheckResult result =
-        utilities::checkBalance(m_session->yearDatabase(), m_ui, request(entity, unit, account));
+        utilities::checkBalance(m_session->yearDatabase(), m_ui, asked);
+    utilities::tellBalanceOutcome(m_ui, asked, result);
     QCOMPARE(m_ui.messages().size(), 1);
     QCOMPARE(m_ui.messages().first().caption, caption);
     QCOMPARE(m_ui.messages().first().text, text);
