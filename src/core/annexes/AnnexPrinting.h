@@ -5,6 +5,7 @@
 #include "AnnexSelection.h"
 #include "shell/ReportPublishing.h"
 
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -27,6 +28,16 @@ struct AnnexResult {
     shell::PublishOutcome published = shell::PublishOutcome::Declined; // Printed with a portal entry only
 };
 
+// A question answered by one of two or more buttons of its own captions, drawn at the sizes the
+// annex gives it (pixels): the window that many accountants know by its look.
+struct SizedQuestion {
+    QString caption;
+    QString text;
+    QStringList buttons; // left to right
+    int width = 0;
+    int buttonWidth = 0;
+};
+
 // What an annex needs while it prints: the session, the catalogue's selection, whether the user
 // may publish, and the front end's wait window (shown while the annex's data is read).
 struct AnnexContext {
@@ -38,6 +49,9 @@ struct AnnexContext {
     // chosen there (or closes without printing) and tells what happened. None: such rows are not
     // available.
     std::function<AnnexResult(AnnexContext&, const CatalogueRow&)> optionsWindow = nullptr;
+    // The front end's dialog for a question of its own sizes: the index of the button chosen, or
+    // -1 when it was closed otherwise. None: the interaction asks it at its usual size.
+    std::function<int(const SizedQuestion&)> sizedQuestion = nullptr;
 };
 
 // The folder of the portal's copies of a year: the suite's base folder, PORTAL, the year.

@@ -170,9 +170,10 @@ RevenueExecution revenueExecution(db::Connection& connection, const AnnexSelecti
     return execution;
 }
 
-std::optional<RevenueLayout> askRevenueLayout(shell::UserInteraction& ui) {
-    switch (ui.choose(RevenueLayoutCaption, RevenueLayoutQuestion, shell::MessageIcon::Question,
-                      {OfficialLayoutButton, LandscapeLayoutButton}, 0)) {
+namespace {
+
+std::optional<RevenueLayout> layoutOfButton(int button) {
+    switch (button) {
     case 0:
         return RevenueLayout::Official;
     case 1:
@@ -180,6 +181,27 @@ std::optional<RevenueLayout> askRevenueLayout(shell::UserInteraction& ui) {
     default:
         return std::nullopt;
     }
+}
+
+} // namespace
+
+std::optional<RevenueLayout> askRevenueLayout(shell::UserInteraction& ui) {
+    return layoutOfButton(ui.choose(RevenueLayoutCaption, RevenueLayoutQuestion, shell::MessageIcon::Question,
+                                    {OfficialLayoutButton, LandscapeLayoutButton}, 0));
+}
+
+SizedQuestion revenueLayoutQuestion() {
+    return {RevenueLayoutCaption,
+            RevenueLayoutQuestion,
+            {OfficialLayoutButton, LandscapeLayoutButton},
+            RevenueLayoutQuestionWidth,
+            RevenueLayoutButtonWidth};
+}
+
+std::optional<RevenueLayout> askRevenueLayout(AnnexContext& context) {
+    if (!context.sizedQuestion)
+        return askRevenueLayout(context.session.ui());
+    return layoutOfButton(context.sizedQuestion(revenueLayoutQuestion()));
 }
 
 reports::Report revenueExecutionReport(const RevenueExecution& execution, const AnnexPage& page,
@@ -242,7 +264,7 @@ reports::Report revenueExecutionReport(const RevenueExecution& execution, const 
 }
 
 AnnexResult printRevenueExecution(AnnexContext& context, const CatalogueRow& row) {
-    const std::optional<RevenueLayout> layout = askRevenueLayout(context.session.ui());
+    const std::optional<RevenueLayout> layout = askRevenueLayout(context);
     if (!layout)
         return {AnnexOutcome::Closed, {}, shell::PublishOutcome::Declined};
     return printRevenueExecution(context, row, *layout);

@@ -28,6 +28,9 @@ inline const QString RevenueLayoutCaption = QStringLiteral("ATENÇÃO - Tipo de 
 inline const QString RevenueLayoutQuestion = QStringLiteral("Qual relatório deseja emitir?\r\n");
 inline const QString OfficialLayoutButton = QStringLiteral("- TCE-PI (Oficial)");
 inline const QString LandscapeLayoutButton = QStringLiteral("- Rel. A4-Paisagem");
+// The question's own sizes, in pixels: wide buttons that hold their captions whole.
+constexpr int RevenueLayoutQuestionWidth = 435;
+constexpr int RevenueLayoutButtonWidth = 200;
 
 // The header's resolution: this statement has always cited the older resolution, unlike the
 // other annexes.
@@ -56,6 +59,10 @@ RevenueExecution revenueExecution(db::Connection& connection, const AnnexSelecti
 
 // The question that picks the layout; nothing when the user closed it without an answer.
 std::optional<RevenueLayout> askRevenueLayout(shell::UserInteraction& ui);
+// The same through the context's dialog of its own sizes, when the front end has one.
+std::optional<RevenueLayout> askRevenueLayout(AnnexContext& context);
+// The question as that dialog draws it.
+SizedQuestion revenueLayoutQuestion();
 
 // The report in a layout: the annex's header (with the older resolution), the classification's
 // lines, "Totais" and the signature blocks.

@@ -6,6 +6,7 @@
 #include "PaymentsMadeOptionsDialog.h"
 #include "PensionContributionsWindow.h"
 #include "SignatureWindow.h"
+#include "SizedQuestionDialog.h"
 #include "WarehouseFlowOptionsDialog.h"
 #include "annexes/AnnexCatalogue.h"
 #include "annexes/CatalogueClick.h"
@@ -189,6 +190,9 @@ void AnnexCatalogueWindow::clickRow(int row) {
             return runOptionsWindow<PaymentsMadeOptionsDialog>(rowContext, annex, this);
         // The core tells the user that this one is not printed yet.
         return annexes::AnnexResult{annexes::AnnexOutcome::NotAvailable, {}, shell::PublishOutcome::Declined};
+    };
+    context.sizedQuestion = [this](const annexes::SizedQuestion& question) {
+        return SizedQuestionDialog(question, this).ask();
     };
     if (context.selection.hasMonth())
         m_linkFilter->hide();
