@@ -39,7 +39,8 @@ PoliticalAgentWindow::PoliticalAgentWindow(shell::SuiteSession& session, QWidget
       m_city(textEdit(60, this)), m_rg(textEdit(registries::AgentDocumentWidth, this)),
       m_issuer(textEdit(registries::AgentDocumentWidth, this)), m_state(textEdit(2, this)),
       m_email(textEdit(50, this)), m_registered(new DateEdit(this)), m_searchText(new QLineEdit(this)),
-      m_byCode(new QRadioButton(QStringLiteral("&Código"), this)),
+      // "&Cancelar" has the C.
+      m_byCode(new QRadioButton(QStringLiteral("Códi&go"), this)),
       m_byName(new QRadioButton(QStringLiteral("&Descrição"), this)), m_list(new QTableWidget(this)),
       m_count(new QLabel(this)), m_insert(new QPushButton(QStringLiteral("&Inserir"), this)),
       m_edit(new QPushButton(QStringLiteral("&Alterar"), this)),

@@ -82,7 +82,7 @@ UnitTermWindow::UnitTermWindow(registries::TermKind kind, shell::SuiteSession& s
       m_insert(button(QStringLiteral("&Inserir"), this)), m_edit(button(QStringLiteral("&Alterar"), this)),
       m_ok(button(QStringLiteral("&Ok"), this)), m_cancel(button(QStringLiteral("&Cancelar"), this)),
       m_delete(button(QStringLiteral("&Excluir"), this)),
-      m_deleteAll(button(QStringLiteral("&Excluir Todos"), this)),
+      m_deleteAll(button(QStringLiteral("Excluir &Todos"), this)),
       m_import(button(QStringLiteral("Imp. Todos do Exec. Anterior"), this)),
       m_assign(button(m_texts.assignButton, this)), m_back(button(QStringLiteral("&Voltar"), this)) {
     setWindowTitle(m_texts.caption);
