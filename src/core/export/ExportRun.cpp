@@ -465,13 +465,13 @@ ExportOutcome ExportRun::close(Ending ending) {
     // Bars and caption empty before anything is said: the warning below must not sit under the
     // name of a section that is no longer being written.
     m_journal.setCaption(QString());
+    // A section left half-written by a Cancel or a failure is not shown as being written.
+    m_journal.interruptCurrentRow();
     if (m_view) {
         m_view->resetBars();
         m_view->clearCaption();
         m_view->setRunning(false);
     }
-    // A section left half-written by a Cancel or a failure is not shown as being written.
-    m_journal.interruptCurrentRow();
     // A run stopped by a failure, or by data the files cannot take, has said why already: its
     // one message is the outcome. A run the user cancelled opens the error pane on what it found
     // so far, and says so, as a finished one does.
