@@ -4,8 +4,11 @@
 #include "FolderPickerDialog.h"
 #include "court/ReferencePeriod.h"
 #include "export/ErrorList.h"
+#include "export/ExportJournal.h"
+#include "export/TypedEntity.h"
 #include "export/checks/ConsistencyChecks.h"
 #include "filecheck/RemittanceReceipt.h"
+#include "shell/CommandButton.h"
 #include "shell/DimmedBackground.h"
 #include "shell/FormWidgets.h"
 #include "shell/SuiteConfig.h"
@@ -19,8 +22,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QFormLayout>
-#include <QGroupBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -28,12 +30,12 @@
 #include <QPainter>
 #include <QProcess>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace tcepi::ui {
 
@@ -41,36 +43,47 @@ using exportrun::StatusList;
 
 namespace {
 
-// The picture of a status row's state, as the legend shows it.
-QIcon stateIcon(StatusList::State state) {
-    QColor colour;
+// Every state a status row can be in, in the legend's order.
+constexpr StatusList::State LegendStates[] = {
+    StatusList::State::Written,      StatusList::State::WrittenWithErrors, StatusList::State::Writing,
+    StatusList::State::NothingFound, StatusList::State::Interrupted,       StatusList::State::NotSaved,
+    StatusList::State::SetAside,     StatusList::State::CheckPassed,       StatusList::State::CheckFailed,
+};
+// The legend beside the status list, one state a line: the window has width to spare, not height.
+// Error rows, of two lines each, the error pane shows at least when it opens.
+constexpr int ErrorRowsShown = 8;
+// The widest the type and key columns of the error grid start: the error and its solution
+// share the rest.
+constexpr int KindColumnWidth = 210;
+constexpr int KeyColumnWidth = 230;
+
+// The colour of a status row's state, as the legend shows it.
+QColor stateColour(StatusList::State state) {
     switch (state) {
     case StatusList::State::WrittenWithErrors:
-        colour = QColor(230, 160, 0);
-        break;
+        return QColor(230, 160, 0);
     case StatusList::State::Written:
-        colour = QColor(40, 150, 60);
-        break;
+        return QColor(40, 150, 60);
     case StatusList::State::Writing:
-        colour = QColor(40, 100, 200);
-        break;
+        return QColor(40, 100, 200);
     case StatusList::State::NothingFound:
-        colour = QColor(150, 150, 150);
-        break;
+        return QColor(150, 150, 150);
     case StatusList::State::Interrupted:
+        return QColor(210, 30, 30);
     case StatusList::State::NotSaved:
-        colour = QColor(200, 40, 40);
-        break;
+        return QColor(110, 20, 20);
     case StatusList::State::SetAside:
-        colour = QColor(120, 80, 160);
-        break;
+        return QColor(120, 80, 160);
     case StatusList::State::CheckPassed:
-        colour = QColor(20, 120, 120);
-        break;
+        return QColor(20, 120, 120);
     case StatusList::State::CheckFailed:
-        colour = QColor(170, 0, 120);
-        break;
+        return QColor(170, 0, 120);
     }
+    return Qt::black;
+}
+
+QIcon stateIcon(StatusList::State state) {
+    const QColor colour = stateColour(state);
     QPixmap picture(14, 14);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
@@ -81,138 +94,210 @@ QIcon stateIcon(StatusList::State state) {
     return QIcon(picture);
 }
 
+// A label whose mnemonic moves the focus to `buddy`.
+QLabel* labelFor(const QString& text, QWidget* buddy, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setBuddy(buddy);
+    return label;
+}
+
 } // namespace
 
 ExportWindow::ExportWindow(shell::SuiteSession& session, const QString& userName, bool developerMode,
                            QWidget* parent)
     : QWidget(parent), m_session(session), m_userName(userName), m_developerMode(developerMode),
-      m_title(new QLabel(this)), m_month(new QComboBox(this)), m_folder(new QLineEdit(this)),
-      m_entity(new QLineEdit(this)), m_entityName(new QLabel(this)), m_unit(new QLineEdit(this)),
-      m_accountant(new CpfEdit(this)), m_manager(new CpfEdit(this)),
-      m_consolidated(new QCheckBox(QStringLiteral("Exportar Dados Consolidados"), this)),
+      m_title(windowHeading(QString(), this)), m_month(new QComboBox(this)), m_folder(new QLineEdit(this)),
+      m_folderButton(new CommandButton(QStringLiteral("..."), this)), m_entity(new QLineEdit(this)),
+      m_entityButton(new CommandButton(QStringLiteral("..."), this)), m_entityName(new QLabel(this)),
+      m_unit(new QLineEdit(this)), m_accountant(new CpfEdit(this)), m_manager(new CpfEdit(this)),
+      m_consolidated(new QCheckBox(QStringLiteral("Exportar &Dados Consolidados"), this)),
       m_caption(new QLabel(this)), m_sectionBar(new QProgressBar(this)), m_overallBar(new QProgressBar(this)),
-      m_status(new QTreeWidget(this)), m_errors(new QTableWidget(this)),
-      m_splitter(new QSplitter(Qt::Vertical, this)),
-      m_generate(new QPushButton(QStringLiteral("Gerar Arquivos"), this)),
-      m_printErrors(new QPushButton(QStringLiteral("Imprimir Erros"), this)),
-      m_cancel(new QPushButton(QStringLiteral("Cancelar"), this)) {
+      m_status(new QTreeWidget(this)), m_errorPane(new QWidget(this)), m_errors(new QTableWidget(this)),
+      m_splitter(new QSplitter(Qt::Vertical, this)), m_monthFolderLabel(new QLabel(this)),
+      m_generate(new CommandButton(QStringLiteral("&Gerar Arquivos"), this)),
+      m_printErrors(new CommandButton(QStringLiteral("&Imprimir Erros"), this)),
+      m_cancel(new CommandButton(QStringLiteral("&Cancelar"), this)) {
     setWindowTitle(QStringLiteral("Gera Arquivo XML"));
-    m_title->setAlignment(Qt::AlignCenter);
-    m_title->setStyleSheet(QStringLiteral(
-        "QLabel { background: #2f4f6f; color: white; font-size: 18px; font-weight: bold; padding: 6px; }"));
 
     // The reference list: the twelve months, a separator, 13 and 14.
     m_month->setEditable(true);
     for (const QString& item : court::referenceMonthItems())
         m_month->addItem(item);
     m_month->lineEdit()->setPlaceholderText(QStringLiteral(" <Escolha o Mês>"));
+    // As wide as a month's name, not as the separator item.
+    m_month->setMinimumContentsLength(18);
+    m_month->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
 
-    auto* folderButton = new QPushButton(QStringLiteral("..."), this);
-    connect(folderButton, &QPushButton::clicked, this, [this] {
-        FolderPickerDialog picker(m_session.ui(), m_folder->text(), this);
-        if (showOverDimmedBackground(picker) == QDialog::Accepted && QFileInfo(picker.chosenFolder()).isDir())
-            m_folder->setText(picker.chosenFolder());
-    });
-    auto* entityButton = new QPushButton(QStringLiteral("..."), this);
-    connect(entityButton, &QPushButton::clicked, this, [this] {
-        EntitySearchDialog search(m_session, this);
-        if (showOverDimmedBackground(search) == QDialog::Accepted) {
-            if (const std::optional<db::Record> entity = search.chosen())
-                chooseEntity(*entity);
-        }
-        m_entity->setFocus();
-    });
+    m_folderButton->setToolTip(QStringLiteral("Escolher a pasta"));
+    m_folderButton->setAccessibleName(QStringLiteral("Escolher a pasta"));
+    connect(m_folderButton, &QPushButton::clicked, this, &ExportWindow::pickFolder);
+    m_entityButton->setToolTip(QStringLiteral("Pesquisar a entidade"));
+    m_entityButton->setAccessibleName(QStringLiteral("Pesquisar a entidade"));
+    connect(m_entityButton, &QPushButton::clicked, this, &ExportWindow::searchEntity);
+    for (QPushButton* button : {m_folderButton, m_entityButton})
+        button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 24);
+    connect(m_entity, &QLineEdit::editingFinished, this, &ExportWindow::entityCodeTyped);
+    m_entity->setFixedWidth(m_entity->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 16);
+    m_unit->setFixedWidth(m_unit->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 16);
+    QFont nameFont = m_entityName->font();
+    nameFont.setBold(true);
+    m_entityName->setFont(nameFont);
+    m_entityName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
-    auto* folderGroup = new QGroupBox(QStringLiteral(" Salvo Arquivos em: "), this);
-    auto* folderLayout = new QHBoxLayout(folderGroup);
-    folderLayout->addWidget(m_folder, 1);
-    folderLayout->addWidget(folderButton);
-    auto* entityGroup = new QGroupBox(QStringLiteral(" Entidade Contábil: "), this);
-    auto* entityLayout = new QHBoxLayout(entityGroup);
-    m_entity->setMaximumWidth(80);
-    entityLayout->addWidget(m_entity);
-    entityLayout->addWidget(entityButton);
-    entityLayout->addWidget(m_entityName, 1);
-    auto* people = new QFormLayout;
-    people->addRow(QStringLiteral("Unidade Gestora: "), m_unit);
-    people->addRow(QStringLiteral("CPF do Contador:"), m_accountant);
-    people->addRow(QStringLiteral("CPF do Gestor"), m_manager);
-    people->addRow(QString(), m_consolidated);
-    auto* inputs = new QVBoxLayout;
-    auto* monthRow = new QFormLayout;
-    monthRow->addRow(QStringLiteral("Mês de Referência:"), m_month);
-    inputs->addLayout(monthRow);
-    inputs->addWidget(folderGroup);
-    inputs->addWidget(entityGroup);
-    inputs->addLayout(people);
+    // The inputs in three rows, read (and tabbed) from left to right: the month and the folder;
+    // the entity, its name and its unit; the two CPFs and the consolidation.
+    auto* form = new QGridLayout;
+    form->setHorizontalSpacing(8);
+    form->setVerticalSpacing(4);
+    form->addWidget(labelFor(QStringLiteral("&Mês de Referência:"), m_month, this), 0, 0);
+    form->addWidget(m_month, 0, 1, Qt::AlignLeft);
+    form->addWidget(labelFor(QStringLiteral("&Salvo Arquivos em:"), m_folder, this), 0, 2);
+    auto* folderRow = new QHBoxLayout;
+    folderRow->addWidget(m_folder, 1);
+    folderRow->addWidget(m_folderButton);
+    form->addLayout(folderRow, 0, 3);
+
+    form->addWidget(labelFor(QStringLiteral("&Entidade Contábil:"), m_entity, this), 1, 0);
+    auto* entityRow = new QHBoxLayout;
+    entityRow->addWidget(m_entity);
+    entityRow->addWidget(m_entityButton);
+    form->addLayout(entityRow, 1, 1, Qt::AlignLeft);
+    auto* nameRow = new QHBoxLayout;
+    nameRow->addWidget(m_entityName, 1);
+    nameRow->addSpacing(12);
+    nameRow->addWidget(labelFor(QStringLiteral("&Unidade Gestora:"), m_unit, this));
+    nameRow->addWidget(m_unit);
+    form->addLayout(nameRow, 1, 2, 1, 2);
+
+    form->addWidget(labelFor(QStringLiteral("CPF do C&ontador:"), m_accountant, this), 2, 0);
+    form->addWidget(m_accountant, 2, 1, Qt::AlignLeft);
+    form->addWidget(labelFor(QStringLiteral("CPF do Ges&tor"), m_manager, this), 2, 2);
+    auto* managerRow = new QHBoxLayout;
+    managerRow->addWidget(m_manager);
+    managerRow->addSpacing(24);
+    managerRow->addWidget(m_consolidated);
+    managerRow->addStretch(1);
+    form->addLayout(managerRow, 2, 3);
+    form->setColumnStretch(3, 1);
     m_consolidated->setChecked(true);
 
-    // The status list, its legend and the error grid below a splitter.
+    // The caption of the section being written and both bars, in one row.
+    m_caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_sectionBar->setToolTip(QStringLiteral("Registros da seção sendo gerada"));
+    m_overallBar->setToolTip(QStringLiteral("Todos os arquivos do mês"));
+    for (QProgressBar* bar : {m_sectionBar, m_overallBar}) {
+        bar->setTextVisible(true);
+        bar->setFormat(QStringLiteral("%p%"));
+    }
+    auto* progressRow = new QHBoxLayout;
+    progressRow->addWidget(m_caption, 2);
+    progressRow->addWidget(new QLabel(QStringLiteral("Seção:"), this));
+    progressRow->addWidget(m_sectionBar, 2);
+    progressRow->addSpacing(8);
+    progressRow->addWidget(new QLabel(QStringLiteral("Geral:"), this));
+    progressRow->addWidget(m_overallBar, 2);
+
+    // The status list and its legend (every state a row can show).
     m_status->setColumnCount(4);
     m_status->setHeaderLabels({QStringLiteral("Nome do Elemento"), QStringLiteral("Registros"),
                                QStringLiteral("Arquivo"), QStringLiteral("Situação")});
     m_status->setRootIsDecorated(false);
-    m_status->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    for (int column = 1; column < 4; ++column)
+    m_status->setUniformRowHeights(true);
+    // The names, counts and states whole; a file's path, when long (the receipt), shortened in its
+    // middle.
+    for (int column = 0; column < 4; ++column)
         m_status->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    m_status->header()->setSectionResizeMode(2, QHeaderView::Stretch);
+    m_status->header()->setStretchLastSection(false);
+    m_status->setTextElideMode(Qt::ElideMiddle);
     connect(m_status, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item) { openFileOfRow(m_status->indexOfTopLevelItem(item)); });
-    auto* legend = new QHBoxLayout;
-    for (const StatusList::State state : {StatusList::State::Written, StatusList::State::WrittenWithErrors,
-                                          StatusList::State::Writing, StatusList::State::NothingFound}) {
+    auto* legend = new QGridLayout;
+    legend->setHorizontalSpacing(6);
+    legend->setVerticalSpacing(2);
+    int row = 0;
+    for (const StatusList::State state : LegendStates) {
         auto* icon = new QLabel(this);
         icon->setPixmap(stateIcon(state).pixmap(14, 14));
-        legend->addWidget(icon);
-        legend->addWidget(new QLabel(StatusList::legend(state), this));
-        legend->addSpacing(12);
+        auto* text = new QLabel(StatusList::legend(state), this);
+        m_legend.append(text);
+        legend->addWidget(icon, row, 0);
+        legend->addWidget(text, row, 1);
+        ++row;
     }
-    legend->addStretch(1);
+    legend->setRowStretch(row, 1);
     auto* statusPane = new QWidget(this);
-    auto* statusLayout = new QVBoxLayout(statusPane);
+    auto* statusLayout = new QHBoxLayout(statusPane);
     statusLayout->setContentsMargins(0, 0, 0, 0);
+    statusLayout->setSpacing(8);
     statusLayout->addWidget(m_status, 1);
     statusLayout->addLayout(legend);
 
+    // The error grid: whole texts, wrapped, each row as tall as its texts.
     m_errors->setColumnCount(6);
     m_errors->setHorizontalHeaderLabels({QStringLiteral("STATUS"), QStringLiteral("SEQ"),
                                          QStringLiteral("TIPO"), QStringLiteral("CHAVE"),
                                          QStringLiteral("ERRO"), QStringLiteral("SOLUÇÃO")});
-    m_errors->horizontalHeader()->setStretchLastSection(true);
-    for (int column = 0; column < 4; ++column)
-        m_errors->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
-    m_errors->setColumnWidth(4, 360);
+    QHeaderView* columns = m_errors->horizontalHeader();
+    columns->setStretchLastSection(true);
+    columns->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    columns->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    m_errors->setColumnWidth(2, KindColumnWidth / 2);
+    m_errors->setColumnWidth(3, KeyColumnWidth / 2);
+    columns->setSectionResizeMode(4, QHeaderView::Stretch);
+    columns->setSectionResizeMode(5, QHeaderView::Stretch);
+    m_errors->setWordWrap(true);
+    m_errors->setTextElideMode(Qt::ElideNone);
     m_errors->verticalHeader()->hide();
+    m_errors->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_errors->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_errors->setAlternatingRowColors(true);
     m_errors->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    auto* errorPane = new QWidget(this);
-    auto* errorLayout = new QVBoxLayout(errorPane);
+    m_errors->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Tab leaves the grid instead of walking its cells.
+    m_errors->setTabKeyNavigation(false);
+    const int rowHeight = 2 * m_errors->fontMetrics().lineSpacing() + 8;
+    m_errors->setMinimumHeight(columns->sizeHint().height() + ErrorRowsShown * rowHeight +
+                               2 * m_errors->frameWidth());
+    auto* errorLayout = new QVBoxLayout(m_errorPane);
     errorLayout->setContentsMargins(0, 0, 0, 0);
+    errorLayout->setSpacing(2);
     errorLayout->addWidget(new QLabel(QStringLiteral("Loq de Erros - Arquivos Exportados"), this));
     errorLayout->addWidget(m_errors, 1);
     m_splitter->addWidget(statusPane);
-    m_splitter->addWidget(errorPane);
+    m_splitter->addWidget(m_errorPane);
+    m_splitter->setChildrenCollapsible(false);
+    m_splitter->setStretchFactor(0, 1);
+    m_splitter->setStretchFactor(1, 1);
 
     connect(m_generate, &QPushButton::clicked, this, &ExportWindow::generate);
     connect(m_cancel, &QPushButton::clicked, this, &ExportWindow::cancel);
-    connect(m_printErrors, &QPushButton::clicked, this, [this] { exportrun::printErrorList(m_session); });
+    connect(m_printErrors, &QPushButton::clicked, this, [this] { exportrun::previewErrorList(m_session); });
     m_printErrors->setVisible(false);
     m_cancel->setEnabled(false);
+    m_monthFolderLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_monthFolderLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
+    buttons->addWidget(m_monthFolderLabel, 1);
     buttons->addWidget(m_generate);
     buttons->addWidget(m_printErrors);
     buttons->addWidget(m_cancel);
 
-    auto* top = new QHBoxLayout;
-    top->addLayout(inputs, 1);
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(5);
     layout->addWidget(m_title);
-    layout->addLayout(top);
-    layout->addWidget(m_caption);
-    layout->addWidget(m_sectionBar);
-    layout->addWidget(m_overallBar);
+    layout->addLayout(form);
+    layout->addLayout(progressRow);
     layout->addWidget(m_splitter, 1);
     layout->addLayout(buttons);
+
+    // Tab in the order the controls are read; a hidden or disabled one is passed over.
+    const QList<QWidget*> order = {m_month,  m_folder,     m_folderButton, m_entity,       m_entityButton,
+                                   m_unit,   m_accountant, m_manager,      m_consolidated, m_status,
+                                   m_errors, m_generate,   m_printErrors,  m_cancel};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
     // What the last run was given, January chosen, the error pane closed.
     const exportrun::ExportRequest last = exportrun::lastRequest(m_session.config());
@@ -223,6 +308,7 @@ ExportWindow::ExportWindow(shell::SuiteSession& session, const QString& userName
     m_month->setCurrentIndex(0);
     m_title->setText(QStringLiteral("S A G R E S  -  ") + m_session.workingYear());
     setStatusPanePercent(100);
+    resetBars();
 }
 
 ExportWindow::~ExportWindow() = default;
@@ -241,11 +327,48 @@ exportrun::ExportRequest ExportWindow::request() const {
     return request;
 }
 
+QStringList ExportWindow::legendTexts() const {
+    QStringList texts;
+    for (const QLabel* label : m_legend)
+        texts.append(label->text());
+    return texts;
+}
+
+void ExportWindow::pickFolder() {
+    FolderPickerDialog picker(m_session.ui(), m_folder->text(), this);
+    if (showOverDimmedBackground(picker) == QDialog::Accepted && QFileInfo(picker.chosenFolder()).isDir())
+        m_folder->setText(picker.chosenFolder());
+}
+
+void ExportWindow::searchEntity() {
+    EntitySearchDialog search(m_session, this);
+    if (showOverDimmedBackground(search) == QDialog::Accepted) {
+        if (const std::optional<db::Record> entity = search.chosen())
+            chooseEntity(*entity);
+    }
+    m_entity->setFocus();
+}
+
+void ExportWindow::entityCodeTyped() {
+    const QString code = m_entity->text().trimmed();
+    if (code == m_entityShown)
+        return;
+    m_entityShown = code;
+    if (const std::optional<db::Record> entity = exportrun::entityOfCode(m_session.yearDatabase(), code)) {
+        chooseEntity(*entity);
+        return;
+    }
+    // No entity has that code: no name of another one stays beside it.
+    m_entityName->clear();
+}
+
 void ExportWindow::chooseEntity(const db::Record& entity) {
     exportrun::ExportRequest current = request();
     const bool hasUnit = exportrun::fillRequestFromEntity(current, entity);
     m_entity->setText(current.entity);
+    m_entityShown = current.entity.trimmed();
     m_entityName->setText(current.entityName);
+    m_entityName->setToolTip(current.entityName);
     m_unit->setText(current.unit);
     m_consolidated->setChecked(current.consolidated);
     m_accountant->setText(current.accountantCpf);
@@ -260,6 +383,7 @@ void ExportWindow::generate() {
         return;
     m_status->clear();
     m_errors->setRowCount(0);
+    showMonthFolder(QString());
     exportrun::ConsistencyChecks checks(m_session);
     exportrun::ExportRun run(m_session, checks, m_developerMode);
     run.setView(this);
@@ -272,7 +396,11 @@ void ExportWindow::generate() {
     m_monthFolder = result.monthFolder;
     showStatus(result.status);
     showErrors(result.errors);
-    m_caption->clear();
+    clearCaption();
+    const bool written = result.outcome == exportrun::ExportOutcome::Written ||
+                         result.outcome == exportrun::ExportOutcome::WrittenWithErrors;
+    if (written)
+        showMonthFolder(result.monthFolder);
     // What was sent, for the accountant to keep: in the month's folder, beside "contabil".
     if (result.check && !result.check->files.isEmpty()) {
         QDir monthRoot(result.monthFolder);
@@ -282,6 +410,7 @@ void ExportWindow::generate() {
                 *result.check, {request().userName, QDateTime::currentDateTime()}, monthRoot.absolutePath());
             new QTreeWidgetItem(m_status, {filecheck::RemittanceReceiptTitle, QString(),
                                            QDir::toNativeSeparators(receipt), QStringLiteral("Gravado")});
+            m_status->scrollToBottom();
         } catch (const std::exception& failure) {
             m_session.ui().inform(QStringLiteral("Aviso"),
                                   QStringLiteral("O Resumo da Remessa não pôde ser gravado: ") +
@@ -319,14 +448,21 @@ void ExportWindow::focus(Control control) {
 }
 
 void ExportWindow::setStatusPanePercent(int percent) {
+    // A closed pane is hidden, not squeezed to nothing: no invisible grid takes the focus.
+    const int status = qBound(0, percent, 100);
+    m_errorPane->setVisible(status < 100);
+    if (status == 100)
+        return;
     const int whole = 1000;
-    const int status = whole * qBound(0, percent, 100) / 100;
-    m_splitter->setSizes({status, whole - status});
+    m_splitter->setSizes({whole * status / 100, whole - whole * status / 100});
 }
 
 void ExportWindow::setRunning(bool running) {
     m_generate->setEnabled(!running);
     m_cancel->setEnabled(running);
+    // The rows as the run ends, before it says how it ended: the last section's row finished.
+    if (!running && m_run)
+        showStatus(m_run->journal().status().rows());
 }
 
 void ExportWindow::setPrintErrorsVisible(bool visible) {
@@ -334,26 +470,25 @@ void ExportWindow::setPrintErrorsVisible(bool visible) {
 }
 
 void ExportWindow::resetBars() {
-    m_sectionBar->setRange(0, 1);
-    m_sectionBar->setValue(0);
-    m_overallBar->setRange(0, 1);
-    m_overallBar->setValue(0);
+    m_gauges.reset();
+    showBars();
+}
+
+void ExportWindow::clearCaption() {
+    m_caption->clear();
+    m_caption->repaint();
+}
+
+void ExportWindow::showBars() {
+    m_sectionBar->setRange(0, qMax(1, m_gauges.sectionParts()));
+    m_sectionBar->setValue(m_gauges.sectionDone());
+    m_overallBar->setRange(0, exportrun::ProgressGauges::OverallScale);
+    m_overallBar->setValue(m_gauges.overallPermille());
 }
 
 void ExportWindow::progress(Bar bar, Change change, int parts, const QString& caption) {
-    QProgressBar* gauge = bar == Bar::Section ? m_sectionBar : m_overallBar;
-    switch (change) {
-    case Change::Restart:
-        gauge->setRange(0, qMax(1, parts));
-        gauge->setValue(0);
-        break;
-    case Change::AddToTotal:
-        gauge->setMaximum(gauge->maximum() + parts);
-        break;
-    case Change::Step:
-        gauge->setValue(qMin(gauge->maximum(), gauge->value() + 1));
-        break;
-    }
+    m_gauges.apply(bar, change, parts);
+    showBars();
     if (m_caption->text() != caption)
         m_caption->setText(caption);
     // The status rows change only when a section starts or ends, not with each of its records.
@@ -369,16 +504,42 @@ void ExportWindow::showStatus(const QVector<StatusList::Row>& rows) {
         item->setIcon(0, stateIcon(row.state));
         item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     }
+    m_status->scrollToBottom();
 }
 
 void ExportWindow::showErrors(const dataset::Table& errors) {
     m_errors->setRowCount(errors.rowCount());
     for (int row = 0; row < errors.rowCount(); ++row) {
-        int column = 0;
-        for (const char* field : {"STATUS", "SEQ", "TIPO", "ID", "ERRO", "SOLUCAO"})
-            m_errors->setItem(row, column++,
-                              new QTableWidgetItem(errors.text(row, QString::fromLatin1(field))));
+        const QString solution = errors.text(row, QStringLiteral("SOLUCAO"));
+        const QStringList cells = {
+            errors.text(row, QStringLiteral("STATUS")), errors.text(row, QStringLiteral("SEQ")),
+            errors.text(row, QStringLiteral("TIPO")),   errors.text(row, QStringLiteral("ID")),
+            errors.text(row, QStringLiteral("ERRO")),   exportrun::ExportJournal::solutionSummary(solution)};
+        for (int column = 0; column < cells.size(); ++column) {
+            auto* item = new QTableWidgetItem(cells[column]);
+            item->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
+            // A key longer than its column is one word, which no wrap can break.
+            if (column == 3)
+                item->setToolTip(cells[column]);
+            m_errors->setItem(row, column, item);
+        }
+        // The grid shows the solution's beginning; the whole text is a hover (or the report) away.
+        if (solution.size() > cells.last().size())
+            m_errors->item(row, cells.size() - 1)->setToolTip(solution);
     }
+    // The type and the key whole when they are short, the error and its solution wrapped in
+    // what is left.
+    for (const auto& [column, widest] : {std::pair{2, KindColumnWidth}, std::pair{3, KeyColumnWidth}}) {
+        m_errors->resizeColumnToContents(column);
+        m_errors->setColumnWidth(column, qMin(widest, m_errors->columnWidth(column)));
+    }
+}
+
+void ExportWindow::showMonthFolder(const QString& folder) {
+    const QString shown = QDir::toNativeSeparators(QDir::cleanPath(folder));
+    m_monthFolderLabel->setText(folder.isEmpty() ? QString()
+                                                 : QStringLiteral("Pasta dos arquivos: ") + shown);
+    m_monthFolderLabel->setToolTip(folder.isEmpty() ? QString() : shown);
 }
 
 void ExportWindow::openFileOfRow(int row) {
