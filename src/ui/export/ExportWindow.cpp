@@ -233,17 +233,16 @@ ExportWindow::ExportWindow(shell::SuiteSession& session, const QString& userName
     statusLayout->addWidget(m_status, 1);
     statusLayout->addLayout(legend);
 
-    // The error grid: whole texts, wrapped, each row as tall as its texts.
+    // The error grid: the error and its solution wrapped, each row as tall as its texts.
     m_errors->setColumnCount(6);
     m_errors->setHorizontalHeaderLabels({QStringLiteral("STATUS"), QStringLiteral("SEQ"),
                                          QStringLiteral("TIPO"), QStringLiteral("CHAVE"),
                                          QStringLiteral("ERRO"), QStringLiteral("SOLUÇÃO")});
     QHeaderView* columns = m_errors->horizontalHeader();
-    columns->setStretchLastSection(true);
     columns->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     columns->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-    m_errors->setColumnWidth(2, KindColumnWidth / 2);
-    m_errors->setColumnWidth(3, KeyColumnWidth / 2);
+    m_errors->setColumnWidth(2, KindColumnWidth);
+    m_errors->setColumnWidth(3, KeyColumnWidth);
     columns->setSectionResizeMode(4, QHeaderView::Stretch);
     columns->setSectionResizeMode(5, QHeaderView::Stretch);
     m_errors->setWordWrap(true);

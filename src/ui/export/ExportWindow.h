@@ -28,9 +28,10 @@ namespace tcepi::ui {
 // while it works, and "Cancelar" reaches it between sections.
 //
 // Laid out for a 1366x768 screen with the main window's side bar: the inputs in three rows, the
-// caption and both bars in one, then the status list over the error grid (at least eight rows
-// high when it opens), and the commands. Tab follows that order; every control has a mnemonic of
-// its own; Enter presses the button that has the focus.
+// caption and both bars in one, then the status list with its legend beside it over the error
+// grid (eight rows of two lines at least when it opens), and the commands with the month's folder
+// written. Tab follows that order; every control has a mnemonic of its own; Enter presses the
+// button that has the focus.
 class ExportWindow : public QWidget, public exportrun::ExportRunView, public exportrun::ProgressObserver {
     Q_OBJECT
 public:
