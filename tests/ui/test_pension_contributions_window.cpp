@@ -7,6 +7,7 @@
 #include "shell/FormWidgets.h"
 #include "shell/SuiteSession.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -32,6 +33,8 @@ private Q_SLOTS:
     void keyFilter();
     void plusAndMinus();
     void cancelKeepsAgreementsButDropsTyping();
+    void dateTypedInTheGrid_data();
+    void dateTypedInTheGrid();
     void columnTitleOrdersTheAgreements();
     void aRefusedWriteIsShown();
     void printsTheAnnex();
@@ -230,6 +233,55 @@ void TestPensionContributionsWindow::cancelKeepsAgreementsButDropsTyping() {
     QVERIFY(!window.isEditing());
     QCOMPARE(window.grid(ContributionSheet::FinancialPlan)->item(0, 1)->text(), QString());
     QCOMPARE(window.grid(ContributionSheet::Agreements)->rowCount(), 1);
+}
+
+void TestPensionContributionsWindow::dateTypedInTheGrid_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("cell"); // empty: refused, the editor stays
+    QTest::newRow("15032019") << QStringLiteral("15032019") << QStringLiteral("15/03/2019");
+    QTest::newRow("32012019, no date") << QStringLiteral("32012019") << QString();
+}
+
+// The agreement's "Data Termo" double-clicked and typed as the forms' date fields are.
+void TestPensionContributionsWindow::dateTypedInTheGrid() {
+    QFETCH(QString, typed);
+    QFETCH(QString, cell);
+    ui::PensionContributionsWindow window(context(), row());
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.change();
+    window.sheets()->setCurrentIndex(2);
+    addAgreement(window, QStringLiteral("4"), QStringLiteral("12"));
+    QTableWidget* agreements = window.grid(ContributionSheet::Agreements);
+    QCOMPARE(agreements->rowCount(), 1);
+    const int dateColumn = 2;
+    QCOMPARE(agreements->horizontalHeaderItem(dateColumn)->text(), QStringLiteral("Data Termo"));
+    const QString before = agreements->item(0, dateColumn)->text();
+
+    const QPoint at = agreements->visualItemRect(agreements->item(0, dateColumn)).center();
+    QTest::mouseClick(agreements->viewport(), Qt::LeftButton, {}, at);
+    QTest::mousePress(agreements->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(agreements->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(agreements->viewport(), Qt::LeftButton, {}, at);
+    auto* editor = agreements->viewport()->findChild<ui::DateEdit*>();
+    QVERIFY(editor);
+    m_ui.clear();
+    QTest::keyClicks(editor, typed);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    if (!cell.isEmpty()) {
+        QVERIFY(m_ui.messages().isEmpty());
+        QCOMPARE(agreements->item(0, dateColumn)->text(), cell);
+        QCOMPARE(
+            window.book().sheet(ContributionSheet::Agreements).value(0, QStringLiteral("DATATERMO")).toDate(),
+            QDate::fromString(cell, QStringLiteral("dd/MM/yyyy")));
+    } else {
+        QCOMPARE(m_ui.texts(), QStringList{QStringLiteral("Data Inválida!")});
+        QCOMPARE(QApplication::focusWidget(), editor);
+        QCOMPARE(agreements->item(0, dateColumn)->text(), before);
+        QTest::keyClick(editor, Qt::Key_Escape);
+    }
 }
 
 void TestPensionContributionsWindow::columnTitleOrdersTheAgreements() {

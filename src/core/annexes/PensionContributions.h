@@ -21,6 +21,9 @@ inline const QString ProvidentPlanDocument = QStringLiteral("ANEXOIII_B_2014.XML
 inline const QString AgreementsDocument = QStringLiteral("ANEXOIII_C_2014.XML");
 inline const QString AgreementPaymentsDocument = QStringLiteral("ANEXOIII_C2_2014.XML");
 
+// A date cell typed with a text that is no date.
+inline const QString InvalidDateMessage = QStringLiteral("Data Inválida!");
+
 // The four tables, in the order they are loaded.
 enum class ContributionSheet {
     FinancialPlan, // "Quadro A": one row per month, owed and to be paid in computed

@@ -5,6 +5,7 @@
 #include "shell/CommandButton.h"
 #include "shell/FormWidgets.h"
 #include "shell/SuiteSession.h"
+#include "utilities/DateCellDelegate.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -129,6 +130,13 @@ QTableWidget* PensionContributionsWindow::makeGrid(ContributionSheet sheet) {
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                           QAbstractItemView::AnyKeyPressed);
+    // Dates are typed through the forms' date mask; a text that is no date is refused in its cell.
+    const dataset::Table stored = annexes::storedLayout(sheet);
+    for (int column = 0; column < columns.size(); ++column) {
+        const QString& field = columns[column].field;
+        if (stored.hasField(field) && stored.field(field).type == dataset::FieldType::Date)
+            grid->setItemDelegateForColumn(column, new DateCellDelegate([this] { tellInvalidDate(); }, grid));
+    }
     grid->horizontalHeader()->setHighlightSections(false);
     if (sheet == ContributionSheet::Agreements) {
         // The contribution's description takes what the short columns leave.
@@ -210,6 +218,11 @@ void PensionContributionsWindow::setEditing(bool editing) {
     for (QWidget* box : std::initializer_list<QWidget*>{m_code, m_term, m_termDate, m_instalments, m_total,
                                                         m_contributionType, m_dueDate})
         box->setEnabled(editing);
+}
+
+void PensionContributionsWindow::tellInvalidDate() {
+    m_context.session.ui().inform(QStringLiteral("Atenção"), annexes::InvalidDateMessage,
+                                  shell::MessageIcon::Warning);
 }
 
 void PensionContributionsWindow::fillAll() {

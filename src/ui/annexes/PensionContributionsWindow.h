@@ -66,6 +66,7 @@ private:
     QWidget* agreementsPage();
     void setEditing(bool editing);
     void fillAll();
+    void tellInvalidDate();
     void fillGrid(annexes::ContributionSheet sheet);
     void fillPayments();
     void cellTyped(annexes::ContributionSheet sheet, int gridRow, int column);
