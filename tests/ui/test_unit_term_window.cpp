@@ -34,6 +34,7 @@ private Q_SLOTS:
     void importsOnce();
     void titleClickSortsOnlyTheOfficers_data();
     void titleClickSortsOnlyTheOfficers();
+    void deleteAsksFirst();
     void deletesEveryTerm();
     void agentSearch();
     void unitSearch();
@@ -157,9 +158,10 @@ void TestUnitTermWindow::importsOnce() {
     // The second time every term overlaps one already here, and the message says why none came.
     QVERIFY2(m_ui.texts().last().startsWith(QStringLiteral("Nenhum registro a ser importado!\r\n\r\n")),
              qPrintable(m_ui.texts().last()));
-    QVERIFY(m_ui.texts().last().endsWith(QStringLiteral(
-        " período(s) do exercício anterior não foi(ram) importado(s): o mesmo agente já tem, na mesma unidade, "
-        "um período que coincide com ele.")));
+    QVERIFY(
+        m_ui.texts().last().endsWith(QStringLiteral(" período(s) do exercício anterior não foi(ram) "
+                                                    "importado(s): o mesmo agente já tem, na mesma unidade, "
+                                                    "um período que coincide com ele.")));
 }
 
 void TestUnitTermWindow::titleClickSortsOnlyTheOfficers_data() {
@@ -195,6 +197,27 @@ void TestUnitTermWindow::titleClickSortsOnlyTheOfficers() {
     QCOMPARE(column(3), sorts ? ascending : before);
     clickTitle(3);
     QCOMPARE(column(3), sorts ? descending : before);
+}
+
+// "&Excluir" clicked on the term shown: it goes only when the user says yes.
+void TestUnitTermWindow::deleteAsksFirst() {
+    ui::UnitTermWindow window(TermKind::Officer, *m_session);
+    const int listed = window.list()->rowCount();
+    QVERIFY(listed > 0);
+    QVERIFY(window.deleteButton()->isEnabled());
+    const QString question = QStringLiteral("Deseja realmente excluir o ordenador de despesa ") +
+                             window.agentNameLabel()->text() + QStringLiteral(" da unidade ") +
+                             window.unitEdit()->text() + QStringLiteral("?");
+    m_ui.clear();
+    m_ui.answer(shell::Answer::No);
+    QTest::mouseClick(window.deleteButton(), Qt::LeftButton);
+    QCOMPARE(window.list()->rowCount(), listed);
+    m_ui.answer(shell::Answer::Yes);
+    QTest::mouseClick(window.deleteButton(), Qt::LeftButton);
+    QCOMPARE(window.list()->rowCount(), listed - 1);
+    QCOMPARE(m_ui.texts(), (QStringList{question, question}));
+    QCOMPARE(m_ui.messages()[0].kind, test::ScriptedInteraction::Kind::Ask);
+    QCOMPARE(m_ui.messages()[0].caption, QStringLiteral("Atenção"));
 }
 
 void TestUnitTermWindow::deletesEveryTerm() {
