@@ -67,7 +67,8 @@ AnnexCatalogueWindow::AnnexCatalogueWindow(shell::SuiteSession& session,
                                            QWidget* parent)
     : QWidget(parent), m_session(session), m_publishingRight(std::move(publishingRight)),
       m_year(session.workingYear().toInt()), m_month(new QComboBox(this)), m_entity(new QComboBox(this)),
-      m_linkGroup(new QLineEdit(this)), m_linkCode(new QLineEdit(this)),
+      m_linkGroup(new MaskedEdit(QStringLiteral("999"), this)),
+      m_linkCode(new MaskedEdit(QStringLiteral("999"), this)),
       m_linkFilter(new QGroupBox(QStringLiteral(" Vinculo "), this)), m_list(new QTreeWidget(this)) {
     setObjectName(QStringLiteral("annexCatalogue"));
 
@@ -79,7 +80,6 @@ AnnexCatalogueWindow::AnnexCatalogueWindow(shell::SuiteSession& session,
     (new QHBoxLayout(monthGroup))->addWidget(m_month);
 
     for (QLineEdit* edit : {m_linkGroup, m_linkCode}) {
-        edit->setInputMask(QStringLiteral("999"));
         edit->setFixedWidth(48);
     }
     auto* searchButton = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogContentsView), {}, this);

@@ -3,9 +3,9 @@
 #include "OptionsWindowPrint.h"
 #include "reports/Masks.h"
 #include "shell/CommandButton.h"
+#include "shell/DateCellDelegate.h"
 #include "shell/FormWidgets.h"
 #include "shell/SuiteSession.h"
-#include "utilities/DateCellDelegate.h"
 
 #include <QFormLayout>
 #include <QGridLayout>

@@ -1,6 +1,7 @@
 #include "EntitySearchDialog.h"
 
 #include "lookup/EntityList.h"
+#include "shell/RecordList.h"
 #include "shell/SuiteSession.h"
 #include "shell/YearSettings.h"
 
@@ -16,16 +17,10 @@ namespace tcepi::ui {
 EntitySearchDialog::EntitySearchDialog(shell::SuiteSession& session, QWidget* parent)
     : QDialog(parent), m_session(session),
       m_showAll(new QCheckBox(QStringLiteral("Mostrar Todas Entidades"), this)),
-      m_grid(new QTableWidget(this)) {
+      m_grid(new RecordList({}, this)) {
     setWindowTitle(QStringLiteral("Pesquisa de Empresas"));
     m_grid->setColumnCount(2);
     m_grid->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Entidade")});
-    m_grid->horizontalHeader()->setStretchLastSection(true);
-    m_grid->verticalHeader()->hide();
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setAlternatingRowColors(true);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this] { accept(); });
 
     m_showAll->setChecked(shell::YearSettings(session.config()).showAllEntities());

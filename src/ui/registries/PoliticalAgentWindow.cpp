@@ -2,8 +2,10 @@
 
 #include "db/DbError.h"
 #include "registries/AgentTypes.h"
+#include "shell/CommandButton.h"
 #include "shell/DatabaseErrorDisplay.h"
 #include "shell/FormWidgets.h"
+#include "shell/RecordList.h"
 #include "shell/SuiteSession.h"
 
 #include <QComboBox>
@@ -41,13 +43,13 @@ PoliticalAgentWindow::PoliticalAgentWindow(shell::SuiteSession& session, QWidget
       m_email(textEdit(50, this)), m_registered(new DateEdit(this)), m_searchText(new QLineEdit(this)),
       // "&Cancelar" has the C.
       m_byCode(new QRadioButton(QStringLiteral("Códi&go"), this)),
-      m_byName(new QRadioButton(QStringLiteral("&Descrição"), this)), m_list(new QTableWidget(this)),
-      m_count(new QLabel(this)), m_insert(new QPushButton(QStringLiteral("&Inserir"), this)),
-      m_edit(new QPushButton(QStringLiteral("&Alterar"), this)),
-      m_ok(new QPushButton(QStringLiteral("&Ok"), this)),
-      m_cancel(new QPushButton(QStringLiteral("&Cancelar"), this)),
-      m_delete(new QPushButton(QStringLiteral("&Excluir"), this)),
-      m_import(new QPushButton(QStringLiteral("Imp. Todos do Exec. Anterior"), this)) {
+      m_byName(new QRadioButton(QStringLiteral("&Descrição"), this)), m_list(new RecordList({}, this)),
+      m_count(new QLabel(this)), m_insert(new CommandButton(QStringLiteral("&Inserir"), this)),
+      m_edit(new CommandButton(QStringLiteral("&Alterar"), this)),
+      m_ok(new CommandButton(QStringLiteral("&Ok"), this)),
+      m_cancel(new CommandButton(QStringLiteral("&Cancelar"), this)),
+      m_delete(new CommandButton(QStringLiteral("&Excluir"), this)),
+      m_import(new CommandButton(QStringLiteral("Imp. Todos do Exec. Anterior"), this)) {
     setWindowTitle(QStringLiteral("Cadastro de Agente Político"));
     m_tabs->addTab(buildEntryTab(), QStringLiteral(" Cadastro "));
     m_tabs->addTab(buildListTab(), QStringLiteral(" Visualizar "));
@@ -55,7 +57,7 @@ PoliticalAgentWindow::PoliticalAgentWindow(shell::SuiteSession& session, QWidget
     auto* buttons = new QHBoxLayout;
     for (const auto& [caption, step] : {std::pair{"|<", Step::First}, std::pair{"<", Step::Previous},
                                         std::pair{">", Step::Next}, std::pair{">|", Step::Last}}) {
-        auto* button = new QPushButton(QString::fromLatin1(caption), this);
+        auto* button = new CommandButton(QString::fromLatin1(caption), this);
         button->setMaximumWidth(36);
         connect(button, &QPushButton::clicked, this, [this, s = step] { navigate(s); });
         buttons->addWidget(button);
@@ -65,7 +67,7 @@ PoliticalAgentWindow::PoliticalAgentWindow(shell::SuiteSession& session, QWidget
     for (QPushButton* button : {m_insert, m_edit, m_ok, m_cancel, m_delete, m_import})
         buttons->addWidget(button);
     buttons->addStretch(1);
-    auto* back = new QPushButton(QStringLiteral("&Voltar"), this);
+    auto* back = new CommandButton(QStringLiteral("&Voltar"), this);
     buttons->addWidget(back);
     connect(m_insert, &QPushButton::clicked, this, &PoliticalAgentWindow::insert);
     connect(m_edit, &QPushButton::clicked, this, &PoliticalAgentWindow::edit);
@@ -74,8 +76,6 @@ PoliticalAgentWindow::PoliticalAgentWindow(shell::SuiteSession& session, QWidget
     connect(m_delete, &QPushButton::clicked, this, &PoliticalAgentWindow::remove);
     connect(m_import, &QPushButton::clicked, this, &PoliticalAgentWindow::importFromPreviousYear);
     connect(back, &QPushButton::clicked, this, &QDialog::reject);
-    for (QPushButton* button : findChildren<QPushButton*>())
-        button->setAutoDefault(false);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(windowHeading(QStringLiteral("Cadastro de Agente Político"), this));
@@ -127,8 +127,7 @@ QWidget* PoliticalAgentWindow::buildEntryTab() {
 QWidget* PoliticalAgentWindow::buildListTab() {
     auto* page = new QWidget(this);
     m_byName->setChecked(true);
-    auto* find = new QPushButton(QStringLiteral("Pesquisar"), page);
-    find->setAutoDefault(false);
+    auto* find = new CommandButton(QStringLiteral("Pesquisar"), page);
     connect(find, &QPushButton::clicked, this, &PoliticalAgentWindow::search);
     connect(m_searchText, &QLineEdit::returnPressed, this, &PoliticalAgentWindow::search);
     auto* searchRow = new QHBoxLayout;
@@ -144,13 +143,7 @@ QWidget* PoliticalAgentWindow::buildListTab() {
     m_list->setColumnWidth(0, 70);
     m_list->setColumnWidth(1, 140);
     m_list->setColumnWidth(3, 220);
-    m_list->setWordWrap(false);
     m_list->verticalHeader()->setDefaultSectionSize(24);
-    m_list->verticalHeader()->hide();
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setAlternatingRowColors(true);
     m_list->setSortingEnabled(true);
     connect(m_list, &QTableWidget::cellDoubleClicked, this, [this](int row) {
         if (const QTableWidgetItem* item = m_list->item(row, 0)) {

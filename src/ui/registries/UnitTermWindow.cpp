@@ -6,8 +6,10 @@
 #include "registries/AgentSearch.h"
 #include "registries/PoliticalAgents.h"
 #include "registries/UnitsInUse.h"
+#include "shell/CommandButton.h"
 #include "shell/DatabaseErrorDisplay.h"
 #include "shell/FormWidgets.h"
+#include "shell/RecordList.h"
 #include "shell/SuiteSession.h"
 
 #include <QGridLayout>
@@ -65,26 +67,23 @@ QLabel* shownValue(QWidget* parent) {
     return label;
 }
 
-QPushButton* button(const QString& caption, QWidget* parent) {
-    auto* pushButton = new QPushButton(caption, parent);
-    pushButton->setAutoDefault(false);
-    return pushButton;
-}
-
 } // namespace
 
 UnitTermWindow::UnitTermWindow(registries::TermKind kind, shell::SuiteSession& session, QWidget* parent)
     : QDialog(parent), m_kind(kind), m_texts(registries::termKindTexts(kind)), m_session(session),
-      m_agent(new QLineEdit(this)), m_findAgent(button(QStringLiteral("..."), this)),
+      m_agent(new QLineEdit(this)), m_findAgent(new CommandButton(QStringLiteral("..."), this)),
       m_agentCpf(shownValue(this)), m_agentName(shownValue(this)), m_unit(new QLineEdit(this)),
-      m_findUnit(button(QStringLiteral("..."), this)), m_unitName(shownValue(this)),
-      m_start(new DateEdit(this)), m_end(new DateEdit(this)), m_list(new QTableWidget(this)),
-      m_insert(button(QStringLiteral("&Inserir"), this)), m_edit(button(QStringLiteral("&Alterar"), this)),
-      m_ok(button(QStringLiteral("&Ok"), this)), m_cancel(button(QStringLiteral("&Cancelar"), this)),
-      m_delete(button(QStringLiteral("&Excluir"), this)),
-      m_deleteAll(button(QStringLiteral("Excluir &Todos"), this)),
-      m_import(button(QStringLiteral("Imp. Todos do Exec. Anterior"), this)),
-      m_assign(button(m_texts.assignButton, this)), m_back(button(QStringLiteral("&Voltar"), this)) {
+      m_findUnit(new CommandButton(QStringLiteral("..."), this)), m_unitName(shownValue(this)),
+      m_start(new DateEdit(this)), m_end(new DateEdit(this)), m_list(new RecordList({}, this)),
+      m_insert(new CommandButton(QStringLiteral("&Inserir"), this)),
+      m_edit(new CommandButton(QStringLiteral("&Alterar"), this)),
+      m_ok(new CommandButton(QStringLiteral("&Ok"), this)),
+      m_cancel(new CommandButton(QStringLiteral("&Cancelar"), this)),
+      m_delete(new CommandButton(QStringLiteral("&Excluir"), this)),
+      m_deleteAll(new CommandButton(QStringLiteral("Excluir &Todos"), this)),
+      m_import(new CommandButton(QStringLiteral("Imp. Todos do Exec. Anterior"), this)),
+      m_assign(new CommandButton(m_texts.assignButton, this)),
+      m_back(new CommandButton(QStringLiteral("&Voltar"), this)) {
     setWindowTitle(m_texts.caption);
 
     QLabel* title = windowHeading(m_texts.title, this);
@@ -134,13 +133,7 @@ UnitTermWindow::UnitTermWindow(registries::TermKind kind, shell::SuiteSession& s
         m_list->setColumnWidth(column, ListColumns[column].width);
     // The unit's name takes what the window's width leaves; long names are cut, not wrapped.
     m_list->horizontalHeader()->setSectionResizeMode(5, QHeaderView::Stretch);
-    m_list->setWordWrap(false);
     m_list->verticalHeader()->setDefaultSectionSize(24);
-    m_list->verticalHeader()->hide();
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setAlternatingRowColors(true);
     connect(m_list, &QTableWidget::cellDoubleClicked, this, [this](int row) {
         if (!m_editing)
             openRow(row);
@@ -156,7 +149,7 @@ UnitTermWindow::UnitTermWindow(registries::TermKind kind, shell::SuiteSession& s
                  {QStyle::SP_MediaSeekForward, "Próximo"},
                  {QStyle::SP_MediaSkipForward, "Último"}};
     for (const auto& move : moves) {
-        QPushButton* navigation = button(QString(), this);
+        QPushButton* navigation = new CommandButton(QString(), this);
         navigation->setIcon(style()->standardIcon(move.icon));
         navigation->setToolTip(QString::fromUtf8(move.tip));
         navigation->setFixedWidth(36);

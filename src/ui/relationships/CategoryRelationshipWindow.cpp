@@ -3,6 +3,7 @@
 #include "SubElementPickList.h"
 #include "db/DbError.h"
 #include "relationships/CourtCodeCatalogues.h"
+#include "shell/CommandButton.h"
 #include "shell/DimmedBackground.h"
 #include "shell/FormWidgets.h"
 #include "shell/LookupDialog.h"
@@ -38,9 +39,7 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
-        auto* editor = new QLineEdit(parent);
-        editor->setInputMask(QStringLiteral("0.0.00.00.000;_"));
-        return editor;
+        return new MaskedEdit(QStringLiteral("0.0.00.00.000;_"), parent);
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
         static_cast<QLineEdit*>(editor)->setText(index.data(Qt::EditRole).toString());
@@ -72,9 +71,9 @@ protected:
 
 CategoryRelationshipWindow::CategoryRelationshipWindow(shell::SuiteSession& session, QWidget* parent)
     : QDialog(parent), m_session(session), m_grid(new QTableWidget(this)),
-      m_correlate(new QPushButton(QStringLiteral("&Correlacionar Automáticamente"), this)),
-      m_save(new QPushButton(QStringLiteral("&Salvar"), this)),
-      m_cancel(new QPushButton(QStringLiteral("Cancelar"), this)) {
+      m_correlate(new CommandButton(QStringLiteral("&Correlacionar Automáticamente"), this)),
+      m_save(new CommandButton(QStringLiteral("&Salvar"), this)),
+      m_cancel(new CommandButton(QStringLiteral("Cancelar"), this)) {
     setWindowTitle(QStringLiteral("Relacionamento das Categorias Econômicas - SAGRES"));
 
     m_grid->setColumnCount(6);
@@ -118,7 +117,6 @@ CategoryRelationshipWindow::CategoryRelationshipWindow(shell::SuiteSession& sess
     foot->addWidget(new QLabel(QStringLiteral("Setas de Direção = Navegação"), this));
     foot->addStretch(1);
     for (QPushButton* button : {m_correlate, m_save, m_cancel}) {
-        button->setAutoDefault(false);
         foot->addWidget(button);
     }
     connect(m_correlate, &QPushButton::clicked, this, &CategoryRelationshipWindow::correlate);

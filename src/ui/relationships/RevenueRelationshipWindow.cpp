@@ -3,6 +3,7 @@
 #include "db/DbError.h"
 #include "lookup/EntityChoices.h"
 #include "relationships/CourtCodeCatalogues.h"
+#include "shell/CommandButton.h"
 #include "shell/FormWidgets.h"
 #include "shell/SuiteSession.h"
 
@@ -40,7 +41,7 @@ RevenueRelationshipWindow::RevenueRelationshipWindow(shell::SuiteSession& sessio
       m_grid(new QTableWidget(this)), m_notice(new QLabel(relationships::codesCorrectedNotice(), this)) {
     setWindowTitle(QStringLiteral("Relacionamento da Receita Orçamentária"));
 
-    auto* filterButton = new QPushButton(QStringLiteral("Filtrar"), this);
+    auto* filterButton = new CommandButton(QStringLiteral("Filtrar"), this);
     connect(filterButton, &QPushButton::clicked, this, &RevenueRelationshipWindow::filter);
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("Selecione a Entidade"), this));
@@ -48,8 +49,8 @@ RevenueRelationshipWindow::RevenueRelationshipWindow(shell::SuiteSession& sessio
     top->addWidget(filterButton);
 
     auto* page = new QWidget(this);
-    auto* markAllButton = new QPushButton(QStringLiteral("Marcar Todos"), page);
-    auto* unmarkAllButton = new QPushButton(QStringLiteral("Desmarcar Todos"), page);
+    auto* markAllButton = new CommandButton(QStringLiteral("Marcar Todos"), page);
+    auto* unmarkAllButton = new CommandButton(QStringLiteral("Desmarcar Todos"), page);
     connect(markAllButton, &QPushButton::clicked, this, [this] { markAll(true); });
     connect(unmarkAllButton, &QPushButton::clicked, this, [this] { markAll(false); });
     auto* marks = new QHBoxLayout;
@@ -85,7 +86,7 @@ RevenueRelationshipWindow::RevenueRelationshipWindow(shell::SuiteSession& sessio
         showRow(item->row());
     });
 
-    auto* classifyButton = new QPushButton(QStringLiteral("Classificação Automática"), page);
+    auto* classifyButton = new CommandButton(QStringLiteral("Classificação Automática"), page);
     connect(classifyButton, &QPushButton::clicked, this, &RevenueRelationshipWindow::classify);
     m_notice->setStyleSheet(QStringLiteral("QLabel { color: #c00000; font-weight: bold; }"));
     m_notice->hide();
@@ -101,8 +102,8 @@ RevenueRelationshipWindow::RevenueRelationshipWindow(shell::SuiteSession& sessio
     auto* tabs = new QTabWidget(this);
     tabs->addTab(page, QStringLiteral("RECEITA ORÇAMENTÁRIA"));
 
-    auto* saveButton = new QPushButton(QStringLiteral("&Salvar"), this);
-    auto* back = new QPushButton(QStringLiteral("&Voltar"), this);
+    auto* saveButton = new CommandButton(QStringLiteral("&Salvar"), this);
+    auto* back = new CommandButton(QStringLiteral("&Voltar"), this);
     connect(saveButton, &QPushButton::clicked, this, &RevenueRelationshipWindow::save);
     connect(back, &QPushButton::clicked, this, &QDialog::reject);
     auto* foot = new QHBoxLayout;
@@ -112,8 +113,6 @@ RevenueRelationshipWindow::RevenueRelationshipWindow(shell::SuiteSession& sessio
     foot->addStretch(1);
     foot->addWidget(saveButton);
     foot->addWidget(back);
-    for (QPushButton* button : findChildren<QPushButton*>())
-        button->setAutoDefault(false);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(windowHeading(QStringLiteral("   Relacionamento da Receita Orçamentária"), this));

@@ -5,8 +5,10 @@
 #include "export/EntitySearchDialog.h"
 #include "export/ExportRequest.h"
 #include "reports/Masks.h"
+#include "shell/CommandButton.h"
 #include "shell/DimmedBackground.h"
 #include "shell/FormWidgets.h"
+#include "shell/RecordList.h"
 #include "shell/SuiteSession.h"
 #include "shell/UserInteraction.h"
 #include "utilities/BalanceCheckReport.h"
@@ -44,14 +46,14 @@ QTableWidgetItem* cell(const QString& text, Qt::Alignment alignment, bool total)
 } // namespace
 
 BalanceCheckWindow::BalanceCheckWindow(shell::SuiteSession& session, QWidget* parent)
-    : QDialog(parent), m_session(session), m_account(new QLineEdit(this)), m_accountTitle(new QLabel(this)),
+    : QDialog(parent), m_session(session),
+      m_account(new MaskedEdit(QStringLiteral("9.9.9.9.9.99.99;_"), this)), m_accountTitle(new QLabel(this)),
       m_entity(new QLineEdit(this)), m_entityName(new QLabel(this)), m_unit(new QLineEdit(this)),
       m_consolidated(new QCheckBox(QStringLiteral("Filtrar Dados Consolidados"), this)),
-      m_show(new QPushButton(QStringLiteral("&Visualizar Resultado"), this)),
-      m_print(new QPushButton(QStringLiteral("Imprimir"), this)), m_grid(new QTableWidget(this)) {
+      m_show(new CommandButton(QStringLiteral("&Visualizar Resultado"), this)),
+      m_print(new CommandButton(QStringLiteral("Imprimir"), this)), m_grid(new RecordList({}, this)) {
     setWindowTitle(QStringLiteral("Lista Resumida dos Valores do Diário para a Conta"));
 
-    m_account->setInputMask(QStringLiteral("9.9.9.9.9.99.99;_"));
     m_account->setFixedWidth(150);
     QFont titleFont = m_accountTitle->font();
     titleFont.setBold(true);
@@ -63,8 +65,7 @@ BalanceCheckWindow::BalanceCheckWindow(shell::SuiteSession& session, QWidget* pa
 
     m_entity->setMaximumWidth(80);
     m_unit->setMaximumWidth(80);
-    auto* search = new QPushButton(QStringLiteral("..."), this);
-    search->setAutoDefault(false);
+    auto* search = new CommandButton(QStringLiteral("..."), this);
     search->setFixedWidth(32);
     connect(search, &QPushButton::clicked, this, &BalanceCheckWindow::searchEntity);
     m_entityName->setMinimumWidth(250);
@@ -82,7 +83,6 @@ BalanceCheckWindow::BalanceCheckWindow(shell::SuiteSession& session, QWidget* pa
     entityLayout->addLayout(unitRow);
 
     m_consolidated->setChecked(true);
-    m_show->setAutoDefault(false);
     connect(m_show, &QPushButton::clicked, this, &BalanceCheckWindow::showResult);
     auto* filterRow = new QHBoxLayout;
     filterRow->addWidget(m_consolidated);
@@ -94,11 +94,6 @@ BalanceCheckWindow::BalanceCheckWindow(shell::SuiteSession& session, QWidget* pa
     m_grid->setHorizontalHeaderLabels({QStringLiteral("M."), QStringLiteral("CONTA"),
                                        QStringLiteral("Total Débito"), QStringLiteral("Total Crédito"),
                                        QStringLiteral("Saldo")});
-    m_grid->verticalHeader()->hide();
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setAlternatingRowColors(true);
     m_grid->setColumnWidth(MonthColumn, 50);
     m_grid->setColumnWidth(AccountColumn, 180);
     for (const int column : {DebitColumn, CreditColumn, BalanceColumn})
@@ -110,9 +105,7 @@ BalanceCheckWindow::BalanceCheckWindow(shell::SuiteSession& session, QWidget* pa
     auto* listLayout = new QVBoxLayout(listGroup);
     listLayout->addWidget(m_grid);
 
-    auto* close = new QPushButton(QStringLiteral("Sair"), this);
-    m_print->setAutoDefault(false);
-    close->setAutoDefault(false);
+    auto* close = new CommandButton(QStringLiteral("Sair"), this);
     connect(m_print, &QPushButton::clicked, this, &BalanceCheckWindow::print);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;

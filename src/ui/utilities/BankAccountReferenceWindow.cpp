@@ -1,8 +1,9 @@
 #include "BankAccountReferenceWindow.h"
 
-#include "DateCellDelegate.h"
 #include "db/DbError.h"
 #include "lookup/EntityChoices.h"
+#include "shell/CommandButton.h"
+#include "shell/DateCellDelegate.h"
 #include "shell/FormWidgets.h"
 #include "shell/SuiteSession.h"
 
@@ -46,8 +47,8 @@ BankAccountReferenceWindow::BankAccountReferenceWindow(shell::SuiteSession& sess
       m_grid(new QTableWidget(this)), m_everyDate(new DateEdit(this)) {
     setWindowTitle(QStringLiteral("Acerta Conta Corrente para Exportar para o  SAGRES"));
 
-    auto* filterButton = new QPushButton(QStringLiteral("Filtrar"), this);
-    auto* diaryButton = new QPushButton(QStringLiteral("Diário"), this);
+    auto* filterButton = new CommandButton(QStringLiteral("Filtrar"), this);
+    auto* diaryButton = new CommandButton(QStringLiteral("Diário"), this);
     connect(filterButton, &QPushButton::clicked, this, &BankAccountReferenceWindow::filter);
     connect(diaryButton, &QPushButton::clicked, this, &BankAccountReferenceWindow::showDiary);
     connect(m_account, &QLineEdit::returnPressed, this, &BankAccountReferenceWindow::filter);
@@ -91,7 +92,7 @@ BankAccountReferenceWindow::BankAccountReferenceWindow(shell::SuiteSession& sess
         showRow(item->row());
     });
 
-    auto* changeEveryButton = new QPushButton(QStringLiteral("Alterar Todas"), this);
+    auto* changeEveryButton = new CommandButton(QStringLiteral("Alterar Todas"), this);
     connect(changeEveryButton, &QPushButton::clicked, this, &BankAccountReferenceWindow::changeEvery);
     auto* every = new QHBoxLayout;
     every->addWidget(
@@ -105,16 +106,14 @@ BankAccountReferenceWindow::BankAccountReferenceWindow(shell::SuiteSession& sess
                    this);
     note->setStyleSheet(QStringLiteral("QLabel { color: #a00000; }"));
 
-    m_save = new QPushButton(QStringLiteral("&Salvar"), this);
-    auto* back = new QPushButton(QStringLiteral("&Voltar"), this);
+    m_save = new CommandButton(QStringLiteral("&Salvar"), this);
+    auto* back = new CommandButton(QStringLiteral("&Voltar"), this);
     connect(m_save, &QPushButton::clicked, this, &BankAccountReferenceWindow::save);
     connect(back, &QPushButton::clicked, this, &QDialog::reject);
     auto* foot = new QHBoxLayout;
     foot->addWidget(note, 1);
     foot->addWidget(m_save);
     foot->addWidget(back);
-    for (QPushButton* button : findChildren<QPushButton*>())
-        button->setAutoDefault(false);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(windowHeading(QStringLiteral("Relação de Contas Corrente"), this));

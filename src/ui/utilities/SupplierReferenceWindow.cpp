@@ -1,6 +1,7 @@
 #include "SupplierReferenceWindow.h"
 
 #include "db/DbError.h"
+#include "shell/CommandButton.h"
 #include "shell/FormWidgets.h"
 #include "shell/SuiteSession.h"
 #include "utilities/SendingReferences.h"
@@ -71,7 +72,7 @@ SupplierReferenceWindow::SupplierReferenceWindow(shell::SuiteSession& session, Q
     setWindowTitle(QStringLiteral("Acerta de Forncedores para o  SAGRES"));
     m_references = utilities::sendingReferences(m_session.yearDatabase());
 
-    auto* filterButton = new QPushButton(QStringLiteral("Filtrar"), this);
+    auto* filterButton = new CommandButton(QStringLiteral("Filtrar"), this);
     connect(filterButton, &QPushButton::clicked, this, &SupplierReferenceWindow::filter);
     connect(m_name, &QLineEdit::returnPressed, this, &SupplierReferenceWindow::filter);
     connect(m_cpfCnpj, &QLineEdit::returnPressed, this, &SupplierReferenceWindow::filter);
@@ -108,7 +109,7 @@ SupplierReferenceWindow::SupplierReferenceWindow(shell::SuiteSession& session, Q
     m_reference->addItems(m_references);
     m_reference->setCurrentIndex(-1);
     m_reference->setMinimumWidth(120);
-    auto* changeAllButton = new QPushButton(QStringLiteral("Alterar Todas"), this);
+    auto* changeAllButton = new CommandButton(QStringLiteral("Alterar Todas"), this);
     connect(changeAllButton, &QPushButton::clicked, this, &SupplierReferenceWindow::changeAll);
     auto* choice = new QHBoxLayout;
     choice->addWidget(
@@ -122,8 +123,8 @@ SupplierReferenceWindow::SupplierReferenceWindow(shell::SuiteSession& session, Q
                                   "Fornecedor seja Exportada para o SAGRES."),
                    this);
     note->setStyleSheet(QStringLiteral("QLabel { color: #a00000; }"));
-    auto* saveButton = new QPushButton(QStringLiteral("&Salvar"), this);
-    auto* back = new QPushButton(QStringLiteral("&Voltar"), this);
+    auto* saveButton = new CommandButton(QStringLiteral("&Salvar"), this);
+    auto* back = new CommandButton(QStringLiteral("&Voltar"), this);
     connect(saveButton, &QPushButton::clicked, this, &SupplierReferenceWindow::save);
     connect(back, &QPushButton::clicked, this, &QDialog::reject);
     auto* foot = new QHBoxLayout;
@@ -131,8 +132,6 @@ SupplierReferenceWindow::SupplierReferenceWindow(shell::SuiteSession& session, Q
     foot->addStretch(1);
     foot->addWidget(saveButton);
     foot->addWidget(back);
-    for (QPushButton* button : findChildren<QPushButton*>())
-        button->setAutoDefault(false);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(windowHeading(
