@@ -1,5 +1,5 @@
+#include "DemoSession.h"
 #include "ScriptedInteraction.h"
-#include "demo/DemoInstallation.h"
 #include "export/ExportWindow.h"
 #include "lookup/EntityList.h"
 #include "shell/DimmedBackground.h"
@@ -38,20 +38,16 @@ private Q_SLOTS:
 private:
     QTemporaryDir m_dir;
     test::ScriptedInteraction m_ui;
-    std::unique_ptr<shell::SuiteSession> m_session;
+    std::unique_ptr<test::DemoSession> m_demo;
+    shell::SuiteSession* m_session = nullptr;
 };
 
 void TestLeavingTheProgram::initTestCase() {
     QVERIFY(m_dir.isValid());
-    demo::DemoOptions options;
-    options.folder = m_dir.filePath(QStringLiteral("demo"));
-    demo::DemoInstallation(options).create();
     QDir().mkpath(m_dir.filePath(QStringLiteral("logs")));
     qputenv("TCEPI_LOG_FOLDER", m_dir.filePath(QStringLiteral("logs")).toLocal8Bit());
-    m_session = std::make_unique<shell::SuiteSession>(
-        shell::SuiteConfig(shell::SuiteLocation::forProgram(options.folder + QStringLiteral("/VORN.INI"))),
-        m_ui);
-    m_session->open();
+    m_demo = std::make_unique<test::DemoSession>(m_ui);
+    m_session = &m_demo->session();
 }
 
 void TestLeavingTheProgram::topBarCannotBeHidden() {
